@@ -1,0 +1,32 @@
+// Conversion between UTF-8 text and code page 932 (Shift-JIS) bytes, as the
+// routine's users see them: byte 0x5C is the yen sign.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace Cp932 {
+
+/// What FromUtf8 does with a character that has no code page 932 form.
+enum class Unmappable {
+  Fail,      // stop and report it
+  Question,  // put '?' in its place, as a code-page program receives it
+};
+
+/// Result of FromUtf8: the bytes, or an error text naming the problem.
+struct Encoded {
+  std::string bytes;
+  std::string error;  // empty on success
+  bool ok() const { return error.empty(); }
+};
+
+/// Encodes UTF-8 text as code page 932; both '\' and U+00A5 become 0x5C.
+/// Invalid UTF-8 always fails.
+Encoded FromUtf8(std::string_view utf8, Unmappable unmappable);
+
+/// Decodes code page 932 bytes to UTF-8, showing 0x5C as U+00A5 and each
+/// byte that forms no character as U+FFFD, one per byte, so every byte keeps
+/// its column. Never fails.
+std::string ToUtf8(std::string_view bytes);
+
+}  // namespace Cp932

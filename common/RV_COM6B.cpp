@@ -1,0 +1,132 @@
+#include "RV_COM6B.h"
+
+#include <algorithm>
+#include <cstddef>
+
+namespace RV_COM6B {
+namespace {
+
+using Pos = std::ptrdiff_t;
+
+constexpr std::string_view kDefaultPattern = "---------9";
+
+// The routine's texts end at their first NUL, as the fixed buffers of its
+// original form did.
+constexpr std::string_view UpToNul(std::string_view s) {
+  return s.substr(0, s.find('\0'));
+}
+
+// Every character of the value is a digit except signs, the point and the
+// separators ',' and '\' (the currency sign).
+constexpr bool IsValueDigit(char c) {
+  return c != '+' && c != '-' && c != '\\' && c != ',' && c != '.';
+}
+
+// Pattern characters under which a zero is suppressed to a space.
+constexpr bool IsZeroSuppressing(char c) {
+  return c == 'Z' || c == '-' || c == '+';
+}
+
+constexpr bool IsDecimalDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Digits, letters and every byte from 0x80 up are significant for the
+// floating sign; a space, '*', ',' and '.' are not.
+constexpr bool IsAtOrAboveZero(char c) {
+  return static_cast<unsigned char>(c) >= '0';
+}
+
+}  // namespace
+
+std::string NumEditStr(std::string_view value, std::string_view pattern) {
+  // Leading zeros and spaces go; an empty value is zero; a leading point gets
+  // a zero in front of it (which is the whole integer part then).
+  value.remove_prefix(std::min(value.find_first_not_of("0 "), value.size()));
+  if (value.empty()) value = "0";
+  if (pattern.empty()) pattern = kDefaultPattern;
+  const bool zeroBeforePoint = value.front() == '.';
+  value = UpToNul(value);
+  pattern = UpToNul(pattern);
+
+  // The value: integer digits before its first point, fraction digits after
+  // it, and the last '+' or '-' anywhere as its sign.
+  const std::size_t valuePoint = std::min(value.find('.'), value.size());
+  const std::string_view intPart =
+      zeroBeforePoint ? std::string_view("0") : value.substr(0, valuePoint);
+  const std::string_view fracPart = value.substr(std::min(valuePoint + 1, value.size()));
+  const std::size_t lastSign = value.find_last_of("+-");
+  const bool negative = lastSign != std::string_view::npos && value[lastSign] == '-';
+  const Pos intDigits = std::count_if(intPart.begin(), intPart.end(), IsValueDigit);
+
+  // The pattern: integer positions before its first point, the point and
+  // fraction positions from there; the last '+', '-' or '\' asks for a
+  // floating sign; every comma takes room from the integer digits.
+  const Pos width = static_cast<Pos>(pattern.size());
+  const Pos intWidth = static_cast<Pos>(std::min(pattern.find('.'), pattern.size()));
+  const Pos fracWidth = width - intWidth;  // the point included
+  const std::string_view intPattern = pattern.substr(0, static_cast<std::size_t>(intWidth));
+  const bool allDigits = std::all_of(intPattern.begin(), intPattern.end(), IsDecimalDigit);
+  const std::size_t signAt = pattern.find_last_of("+-\\");
+  const char patternSign = signAt == std::string_view::npos ? ' ' : pattern[signAt];
+  const Pos commas = std::count(pattern.begin(), pattern.end(), ',');
+
+  std::string out(static_cast<std::size_t>(width), allDigits ? '0' : ' ');
+
+  // Integer digits right-aligned into the integer positions, with the
+  // pattern's commas between them. Digits that find no position are left
+  // for the overflow check.
+  std::size_t nextInt = intPart.size();
+  for (Pos p = intWidth - 1; p >= 0; --p) {
+    while (nextInt > 0 && !IsValueDigit(intPart[nextInt - 1])) --nextInt;
+    if (nextInt == 0) break;
+    out[p] = pattern[p] == ',' ? ',' : intPart[--nextInt];
+  }
+
+  // Leading zeros and commas are blanked under suppressing positions.
+  if (!allDigits) {
+    for (Pos q = 0; q < width && (out[q] == '0' || out[q] == ' ') &&
+                    (IsZeroSuppressing(pattern[q]) || pattern[q] == ',');
+         ++q) {
+      out[q] = ' ';
+    }
+  }
+
+  const bool overflow = intDigits > intWidth - commas;
+  if (overflow) std::fill(out.begin(), out.end(), '*');
+
+  // The point and the fraction are written even over an overflow.
+  if (fracWidth > 0) out[intWidth] = '.';
+  if (fracWidth > 1) {
+    std::size_t nextFrac = 0;
+    for (Pos r = intWidth + 1; r < width; ++r) {
+      while (nextFrac < fracPart.size() && !IsValueDigit(fracPart[nextFrac])) ++nextFrac;
+      out[r] = nextFrac < fracPart.size() ? fracPart[nextFrac++] : '0';
+    }
+    // Truncated, never rounded; trailing zeros blank under suppressing
+    // positions, and the point with them when all of them go.
+    Pos r = width - 1;
+    for (; r > intWidth && out[r] == '0' && IsZeroSuppressing(pattern[r]); --r) out[r] = ' ';
+    if (r == intWidth) out[intWidth] = ' ';
+  }
+
+  // The sign floats to the left of the first significant character. The
+  // point of a result that fits is significant, so a sign never hides it.
+  if (patternSign != ' ') {
+    const char sign = negative              ? '-'
+                      : patternSign == '\\' ? '\\'
+                      : patternSign == '+'  ? '+'
+                                            : ' ';
+    const auto first = std::find_if(out.begin(), out.end(), [overflow](char c) {
+      return IsAtOrAboveZero(c) || (c == '.' && !overflow);
+    });
+    if (first != out.end()) {
+      if (first != out.begin()) {
+        first[-1] = sign;
+      } else if (sign != ' ') {
+        std::fill(out.begin(), out.end(), '*');  // no room for the sign
+      }
+    }
+  }
+  return out;
+}
+
+}  // namespace RV_COM6B

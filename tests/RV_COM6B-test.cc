@@ -1,0 +1,230 @@
+// Tests of the numeric edit routine.
+
+#include "RV_COM6B.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <new>
+#include <random>
+#include <string>
+#include <vector>
+
+using RV_COM6B::NumEditStr;
+using namespace std::string_literals;
+
+namespace {
+
+struct Row {
+  int line;
+  std::string value;
+  std::string pattern;
+  std::string expected;
+};
+
+void CheckRows(const std::vector<Row>& rows) {
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::Message() << "row at line " << row.line << ": «" << row.value
+                                    << "» under «" << row.pattern << "»");
+    EXPECT_EQ(NumEditStr(row.value, row.pattern), row.expected);
+  }
+}
+
+TEST(NumEditStr, ValueAndPatternDefaults) {
+  CheckRows({
+      {__LINE__, "", "", "         0"},            // empty value is 0, default pattern
+      {__LINE__, "-1234567", "", "  -1234567"},  // default pattern floats the minus
+      {__LINE__, "000", "ZZ9", "  0"},           // zeros strip to nothing, then 0
+      {__LINE__, "  ", "999", "000"},            // spaces strip to nothing, then 0
+      {__LINE__, " 0 0 7", "999", "007"},        // any mixture of leading 0 and space
+      {__LINE__, "-0012", "ZZZ9", "  12"},       // zeros after a sign stay digits ...
+      {__LINE__, "-0012", "ZZ9", "***"},         // ... and take integer room
+  });
+}
+
+TEST(NumEditStr, ZeroFillAndSuppression) {
+  CheckRows({
+      {__LINE__, "12", "999", "012"},          // all-9 pattern: zero fill
+      {__LINE__, "12.5", "999.99", "012.50"},  // zero fill, fraction padded
+      {__LINE__, "-123", "999", "123"},        // no sign position: minus dropped
+      {__LINE__, "12", "ZZZZ9", "   12"},
+      {__LINE__, "0", "ZZ9", "  0"},  // a 9 keeps the zero
+      {__LINE__, "0", "ZZZ", "   "},  // all Z: all blank
+      {__LINE__, "1234", "99 99", " 1234"},  // a space clears the all-digits flag
+      {__LINE__, "12", "***9", "  12"},      // '*' is a plain digit position
+  });
+}
+
+TEST(NumEditStr, Commas) {
+  CheckRows({
+      {__LINE__, "1234567", "Z,ZZZ,ZZ9", "1,234,567"},
+      {__LINE__, "1234", "Z,ZZZ,ZZ9", "    1,234"},         // comma left of the digits blank
+      {__LINE__, "-0,001,234", "Z,ZZZ,ZZ9", " ,001,234"},  // a copied comma stops blanking
+      {__LINE__, "12", "9,999", "   12"},                   // comma clears the zero fill
+      {__LINE__, "12345", "9,999", "*****"},                // commas take integer room
+      {__LINE__, "12.3456", "99.99,99", "**.34560"},        // a fraction comma too
+      {__LINE__, "1\\2,3", "ZZZ9", " 123"},                 // '\' and ',' of the value dropped
+  });
+}
+
+TEST(NumEditStr, Fraction) {
+  CheckRows({
+      {__LINE__, "12.3456", "ZZ9.99", " 12.34"},  // truncated, never rounded
+      {__LINE__, "12", "ZZ9.99", " 12.00"},       // padded with 0
+      {__LINE__, "12.5", "ZZ9.ZZ", " 12.5 "},     // trailing zero under Z blanked
+      {__LINE__, "12", "ZZ9.ZZ", " 12   "},       // all blanked, the point too
+      {__LINE__, "12.05", "ZZ9.ZZ", " 12.05"},    // stops at the first non-zero
+      {__LINE__, "0", "ZZZ.ZZ", "      "},
+      {__LINE__, ".5", "ZZ9.99", "  0.50"},       // leading point gets a 0
+      {__LINE__, "-.5", "ZZ9.99", "   .50"},      // after a sign it gets none
+      {__LINE__, "1.2.3", "ZZ9.99", "  1.23"},    // a second point is dropped
+      {__LINE__, "12.345", "99.99.99", "12.34500"},  // second pattern point: a position
+      {__LINE__, "12", "ZZ9.++", "+12   "},        // '+' after the point
+      {__LINE__, "12.5", "ZZ9.", " 12."},          // point with no fraction positions
+  });
+}
+
+TEST(NumEditStr, Overflow) {
+  CheckRows({
+      {__LINE__, "12345", "ZZ9", "***"},
+      {__LINE__, "123.45", "99.99", "**.45"},      // point and fraction still written
+      {__LINE__, "1234", "ZZ9.ZZ", "***   "},      // zero fraction then blanked
+      {__LINE__, "-123.45", "-9.99", "**-45"},     // sign lands over the point
+      {__LINE__, "-12345.5", "--9.99", "***-50"},
+      {__LINE__, "12", ".99", ".00"},              // no integer positions
+      {__LINE__, "-1234", "-999", "****"},         // no room for the sign
+      {__LINE__, "1234", "-999", "1234"},          // a blank sign needs none
+      {__LINE__, "-12.5", "99.9-", "*****"},       // zero fill leaves no room
+  });
+}
+
+TEST(NumEditStr, FloatingSign) {
+  CheckRows({
+      {__LINE__, "-12", "---9", " -12"},
+      {__LINE__, "12", "---9", "  12"},
+      {__LINE__, "12", "+++9", " +12"},
+      {__LINE__, "-12", "+++9", " -12"},
+      {__LINE__, "12.5", "99.9-", "12.5 "},       // trailing '-' is a fraction position
+      {__LINE__, "-12.5", "ZZ9.9-", "-12.5 "},
+      {__LINE__, "12-", "---9", " -12"},          // a trailing sign counts
+      {__LINE__, "-1+", "---9", "   1"},          // the last sign wins
+      {__LINE__, "-0", "---9", "  -0"},           // negative zero
+      {__LINE__, "-", "---9", "    "},            // only a sign: no digit
+      {__LINE__, "12a", "ZZZ9", " 12a"},          // a letter is a digit
+      {__LINE__, "1 2", "ZZZ9", " 1 2"},          // so is an inner space
+  });
+}
+
+// A sign never hides the point of a result that fits.
+TEST(NumEditStr, SignLeftOfThePoint) {
+  CheckRows({
+      {__LINE__, "-.5", "---.99", "  -.50"},
+      {__LINE__, ".5", "---.99", "   .50"},
+      {__LINE__, "-.5", "--9.99", "  -.50"},
+      {__LINE__, ".05", "+++.99", "  +.05"},
+      {__LINE__, "-.5", ".--", "***"},           // the point is first: no room
+      {__LINE__, "-.0", "---.--", "      "},     // a blanked point is not significant
+      {__LINE__, "-123.45", "-9.99", "**-45"},   // an overflow keeps the point unprotected
+  });
+}
+
+TEST(NumEditStr, Currency) {
+  CheckRows({
+      {__LINE__, "12", "\\\\\\9", " \\12"},
+      {__LINE__, "-12", "\\\\\\9", " -12"},         // a minus wins over the currency sign
+      {__LINE__, "1234", "\\\\\\\\,\\\\9", "  \\1,234"},
+      {__LINE__, "-1234", "\\\\\\\\,\\\\9", "  -1,234"},
+      {__LINE__, "123456", "\\\\\\,\\\\9", "*******"},  // no room for the sign
+      {__LINE__, "-0012", "\\\\\\\\9", "-0012"},         // '\' positions never blank
+  });
+}
+
+TEST(NumEditStr, BytesAreCharacters) {
+  CheckRows({
+      // A double-byte character placed as two digits, unchanged.
+      {__LINE__, "1\x82\xA0", "ZZZZ9", "  1\x82\xA0"},
+      // Its trail byte 0x5C acts as a currency sign in the pattern.
+      {__LINE__, "12", "ZZ\x95\x5C", " \\12"},
+      // ... and is dropped from the value.
+      {__LINE__, "1\x95\x5C", "ZZZ9", "  1\x95"},
+      // Bytes from 0x80 up are significant for the floating sign.
+      {__LINE__, "\xB1", "---9", "   \xB1"},
+      {__LINE__, "-\xB1", "---9", "  -\xB1"},
+  });
+}
+
+// A NUL ends a text, as the original buffers did.
+TEST(NumEditStr, NulEndsText) {
+  CheckRows({
+      {__LINE__, "12\0" "34"s, "ZZZ9", "  12"},
+      {__LINE__, "12", "ZZ9\0" "999"s, " 12"},
+      {__LINE__, "\0" "5"s, "ZZ9", "   "},   // no digit at all
+      {__LINE__, "5", "\0" "99"s, ""},      // a pattern in force of no characters
+  });
+}
+
+TEST(NumEditStr, LongerThanThirtyCharacters) {
+  const std::string digits40 = "1234567890123456789012345678901234567890";
+  const std::string z44 = std::string(43, 'Z') + "9";
+  CheckRows({
+      {__LINE__, digits40, z44, "    " + digits40},
+      {__LINE__, "-" + digits40, std::string(44, '-') + "9", "    -" + digits40},
+      {__LINE__, digits40 + "1", std::string(40, '9'), std::string(40, '*')},
+      {__LINE__, "1." + digits40, "9." + std::string(35, '9'), "1." + digits40.substr(0, 35)},
+      {__LINE__, std::string(100, '0') + "7", "ZZ9", "  7"},
+      {__LINE__, "7", std::string(100, 'Z') + "9", std::string(100, ' ') + "7"},
+  });
+}
+
+// Any bytes, any length: the result is as wide as the pattern in force.
+TEST(NumEditStr, WidthProperty) {
+  std::mt19937 rng(20261215);
+  const std::string alphabet = "0123456789Z+-\\,. *a\x82\xA0\x5C";
+  auto text = [&](std::size_t maxLen, bool anyByte) {
+    std::string s(rng() % (maxLen + 1), '\0');
+    for (char& c : s) {
+      c = anyByte ? static_cast<char>(rng() % 256) : alphabet[rng() % alphabet.size()];
+    }
+    return s;
+  };
+  for (int i = 0; i < 20000; ++i) {
+    const bool anyByte = i % 2 == 1;
+    const std::string value = text(45, anyByte);
+    const std::string pattern = text(45, anyByte);
+    const std::string inForce =
+        pattern.empty() ? "---------9" : pattern.substr(0, pattern.find('\0'));
+    const std::string result = NumEditStr(value, pattern);
+    ASSERT_EQ(result.size(), inForce.size()) << "value «" << value << "» pattern «" << pattern << "»";
+  }
+}
+
+// Counts heap allocations on this thread while a scope is active.
+thread_local long gAllocations = -1;
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+  if (gAllocations >= 0) ++gAllocations;
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+TEST(NumEditStr, AllocatesAtMostTheResult) {
+  const std::string value30 = "-123456789012345678.1234567890";
+  const std::string pattern30 = "--,---,---,---,---,--9.99999999";
+  ASSERT_EQ(value30.size(), 30u);
+  for (const auto& [value, pattern] : std::vector<std::pair<std::string, std::string>>{
+           {"", ""}, {"-12.5", "ZZ9.9-"}, {value30, pattern30.substr(0, 30)}, {value30, "ZZZZ9"}}) {
+    gAllocations = 0;
+    const std::string result = NumEditStr(value, pattern);
+    const long count = gAllocations;
+    gAllocations = -1;
+    EXPECT_LE(count, result.size() > std::string().capacity() ? 1 : 0) << "«" << value << "» «" << pattern << "»";
+  }
+}
+
+}  // namespace
