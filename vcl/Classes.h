@@ -1,0 +1,2 @@
+// The class registry and GetParentForm.
+#pragma once
