@@ -10,12 +10,6 @@ using Pos = std::ptrdiff_t;
 
 constexpr std::string_view kDefaultPattern = "---------9";
 
-// The routine's texts end at their first NUL, as the fixed buffers of its
-// original form did.
-constexpr std::string_view UpToNul(std::string_view s) {
-  return s.substr(0, s.find('\0'));
-}
-
 // Every character of the value is a digit except signs, the point and the
 // separators ',' and '\' (the currency sign).
 constexpr bool IsValueDigit(char c) {
@@ -39,35 +33,54 @@ constexpr bool IsAtOrAboveZero(char c) {
 
 std::string NumEditStr(std::string_view value, std::string_view pattern) {
   // Leading zeros and spaces go; an empty value is zero; a leading point gets
-  // a zero in front of it (which is the whole integer part then).
-  value.remove_prefix(std::min(value.find_first_not_of("0 "), value.size()));
+  // a zero in front of it, which is then the whole integer part.
+  std::size_t start = 0;
+  while (start < value.size() && (value[start] == '0' || value[start] == ' ')) ++start;
+  value.remove_prefix(start);
   if (value.empty()) value = "0";
   if (pattern.empty()) pattern = kDefaultPattern;
   const bool zeroBeforePoint = value.front() == '.';
-  value = UpToNul(value);
-  pattern = UpToNul(pattern);
 
-  // The value: integer digits before its first point, fraction digits after
-  // it, and the last '+' or '-' anywhere as its sign.
-  const std::size_t valuePoint = std::min(value.find('.'), value.size());
+  // The value, up to a NUL: integer digits before its first point, fraction
+  // digits after it, and the last '+' or '-' anywhere as its sign.
+  std::size_t valuePoint = value.size();
+  bool negative = false;
+  Pos intDigits = 0;
+  std::size_t i = 0;
+  for (; i < value.size() && value[i] != '\0'; ++i) {
+    switch (value[i]) {
+      case '+': negative = false; break;
+      case '-': negative = true; break;
+      case '.': valuePoint = std::min(valuePoint, i); break;
+      case '\\': case ',': break;
+      default: intDigits += i < valuePoint; break;
+    }
+  }
+  value = value.substr(0, i);
+  if (zeroBeforePoint) intDigits = 1;
   const std::string_view intPart =
       zeroBeforePoint ? std::string_view("0") : value.substr(0, valuePoint);
   const std::string_view fracPart = value.substr(std::min(valuePoint + 1, value.size()));
-  const std::size_t lastSign = value.find_last_of("+-");
-  const bool negative = lastSign != std::string_view::npos && value[lastSign] == '-';
-  const Pos intDigits = std::count_if(intPart.begin(), intPart.end(), IsValueDigit);
 
   // The pattern: integer positions before its first point, the point and
   // fraction positions from there; the last '+', '-' or '\' asks for a
-  // floating sign; every comma takes room from the integer digits.
-  const Pos width = static_cast<Pos>(pattern.size());
-  const Pos intWidth = static_cast<Pos>(std::min(pattern.find('.'), pattern.size()));
+  // floating sign; every comma takes room from the integer digits. Only the
+  // integer positions decide whether the output is zero-filled.
+  Pos width = 0;
+  Pos intWidth = -1;
+  bool allDigits = true;
+  char patternSign = ' ';
+  Pos commas = 0;
+  for (; width < static_cast<Pos>(pattern.size()) && pattern[width] != '\0'; ++width) {
+    const char c = pattern[width];
+    if (c == '.' && intWidth < 0) intWidth = width;
+    if (intWidth < 0) allDigits = allDigits && IsDecimalDigit(c);
+    if (c == '+' || c == '-' || c == '\\') patternSign = c;
+    commas += c == ',';
+  }
+  pattern = pattern.substr(0, static_cast<std::size_t>(width));
+  if (intWidth < 0) intWidth = width;
   const Pos fracWidth = width - intWidth;  // the point included
-  const std::string_view intPattern = pattern.substr(0, static_cast<std::size_t>(intWidth));
-  const bool allDigits = std::all_of(intPattern.begin(), intPattern.end(), IsDecimalDigit);
-  const std::size_t signAt = pattern.find_last_of("+-\\");
-  const char patternSign = signAt == std::string_view::npos ? ' ' : pattern[signAt];
-  const Pos commas = std::count(pattern.begin(), pattern.end(), ',');
 
   std::string out(static_cast<std::size_t>(width), allDigits ? '0' : ' ');
 
