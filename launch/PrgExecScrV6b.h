@@ -1,9 +1,50 @@
-// PrgExecScrV6b: the program-launch screen.
+// PrgExecScrV6b: the program-launch screen, a small splash form that shows
+// "指定プログラム起動中" and a progress bar over a picture and closes itself
+// three seconds after it is created or shown.
 #pragma once
+
+#include <QDialog>
+#include <QPointer>
+
+class QLabel;
+class QProgressBar;
+class QTimer;
+
+// A QDialog, so that a modally shown instance (exec()) ends with the cancel
+// result when it closes itself, while a modeless one just hides.
+class TFMPrgExecV6B : public QDialog {
+  Q_OBJECT
+
+ public:
+  /// Builds the form from its description and starts Timer1.
+  explicit TFMPrgExecV6B(QWidget* owner = nullptr);
+
+  // The components, owned by the form.
+  QLabel* Label1;
+  QLabel* Image1;
+  QTimer* Timer1;
+  QProgressBar* ProgressBar1;
+
+  /// Makes this the global FMPrgExecV6B unless an instance already is.
+  void FormCreate();
+  /// Enables Timer1 (a running timer keeps its interval) and repaints the form.
+  void FormShow();
+  /// Stops Timer1 and closes the form.
+  void Timer1Timer();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+};
+
+/// The first instance created; empty before that and after it is destroyed.
+extern QPointer<TFMPrgExecV6B> FMPrgExecV6B;
 
 namespace PrgExecScrV6b {
 
 /// Unit initialisation: registers TFMPrgExecV6B with the class registry.
+/// Needs no application object.
 void Initialize();
 
 }  // namespace PrgExecScrV6b
