@@ -2,6 +2,7 @@
 // routine's users see them: byte 0x5C is the yen sign.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -28,5 +29,11 @@ Encoded FromUtf8(std::string_view utf8, Unmappable unmappable);
 /// byte that forms no character as U+FFFD, one per byte, so every byte keeps
 /// its column. Never fails.
 std::string ToUtf8(std::string_view bytes);
+
+/// Columns that UTF-8 text from ToUtf8 takes on a code page 932 screen: each
+/// character as many as its code page 932 bytes, so U+00A5, U+FFFD and the
+/// half-width katakana take one and other non-ASCII characters two; an
+/// invalid UTF-8 byte takes one.
+std::size_t DisplayColumns(std::string_view utf8);
 
 }  // namespace Cp932

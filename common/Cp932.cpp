@@ -1,0 +1,179 @@
+#include "Cp932.h"
+
+#include <iconv.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+
+namespace Cp932 {
+namespace {
+
+constexpr std::string_view kYen = "\xC2\xA5";            // U+00A5
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
+
+// One pair of glibc converters per thread: opening them costs far more than
+// converting a character, and an iconv_t must not be shared between threads.
+struct Converters {
+  iconv_t toCp932 = iconv_open("CP932", "UTF-8");
+  iconv_t toUtf8 = iconv_open("UTF-8", "CP932");
+  Converters() = default;
+  Converters(const Converters&) = delete;
+  Converters& operator=(const Converters&) = delete;
+  ~Converters() {
+    if (toCp932 != Invalid()) iconv_close(toCp932);
+    if (toUtf8 != Invalid()) iconv_close(toUtf8);
+  }
+  static iconv_t Invalid() { return reinterpret_cast<iconv_t>(-1); }
+};
+
+Converters& ThreadConverters() {
+  thread_local Converters converters;
+  return converters;
+}
+
+// Converts one whole character with cd and appends it to out; false when cd
+// has no form for it (or is unavailable), leaving out unchanged.
+bool ConvertOne(iconv_t cd, std::string_view in, std::string& out) {
+  if (cd == Converters::Invalid()) return false;
+  char buffer[8];
+  char* inPtr = const_cast<char*>(in.data());  // iconv's signature; it only reads
+  std::size_t inLeft = in.size();
+  char* outPtr = buffer;
+  std::size_t outLeft = sizeof buffer;
+  iconv(cd, nullptr, nullptr, nullptr, nullptr);  // a failed call may leave state behind
+  if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1) ||
+      inLeft != 0) {
+    return false;
+  }
+  out.append(buffer, static_cast<std::size_t>(outPtr - buffer));
+  return true;
+}
+
+bool IsLeadByte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+bool IsTrailByte(unsigned char b) { return b >= 0x40 && b <= 0xFC && b != 0x7F; }
+
+// Decodes the UTF-8 sequence at the start of s strictly (no overlong forms,
+// no surrogates, nothing above U+10FFFF). Returns its length, 0 if invalid.
+std::size_t DecodeUtf8(std::string_view s, char32_t& codePoint) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+  const unsigned char b0 = byte(0);
+  std::size_t length;
+  char32_t min;
+  if (b0 < 0x80) {
+    codePoint = b0;
+    return 1;
+  } else if (b0 >= 0xC2 && b0 <= 0xDF) {
+    length = 2, min = 0x80, codePoint = b0 & 0x1F;
+  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+    length = 3, min = 0x800, codePoint = b0 & 0x0F;
+  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+    length = 4, min = 0x10000, codePoint = b0 & 0x07;
+  } else {
+    return 0;
+  }
+  if (s.size() < length) return 0;
+  for (std::size_t i = 1; i < length; ++i) {
+    if ((byte(i) & 0xC0) != 0x80) return 0;
+    codePoint = (codePoint << 6) | (byte(i) & 0x3F);
+  }
+  if (codePoint < min || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF)) {
+    return 0;
+  }
+  return length;
+}
+
+void AppendUtf8(char32_t c, std::string& out) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+}  // namespace
+
+Encoded FromUtf8(std::string_view utf8, Unmappable unmappable) {
+  Encoded result;
+  result.bytes.reserve(utf8.size());
+  for (std::size_t i = 0; i < utf8.size();) {
+    const unsigned char b = static_cast<unsigned char>(utf8[i]);
+    if (b < 0x80) {  // ASCII is itself, '\' included
+      result.bytes += static_cast<char>(b);
+      ++i;
+      continue;
+    }
+    char32_t c;
+    const std::size_t length = DecodeUtf8(utf8.substr(i), c);
+    if (length == 0) {
+      result.bytes.clear();
+      result.error = "invalid UTF-8 at byte offset " + std::to_string(i);
+      return result;
+    }
+    if (c == 0xA5) {
+      result.bytes += '\x5C';
+    } else if (!ConvertOne(ThreadConverters().toCp932, utf8.substr(i, length), result.bytes)) {
+      if (unmappable == Unmappable::Question) {
+        result.bytes += '?';
+      } else {
+        char name[16];
+        std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(c));
+        result.bytes.clear();
+        result.error = std::string(name) + " has no code page 932 form";
+        return result;
+      }
+    }
+    i += length;
+  }
+  return result;
+}
+
+std::string ToUtf8(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size() + bytes.size() / 2);
+  for (std::size_t i = 0; i < bytes.size();) {
+    const unsigned char b = static_cast<unsigned char>(bytes[i]);
+    if (b == 0x5C) {
+      out += kYen;
+    } else if (b < 0x80) {
+      out += static_cast<char>(b);
+    } else if (b >= 0xA1 && b <= 0xDF) {  // half-width katakana, in Unicode order
+      AppendUtf8(0xFF61 + (b - 0xA1), out);
+    } else if (IsLeadByte(b) && i + 1 < bytes.size() &&
+               IsTrailByte(static_cast<unsigned char>(bytes[i + 1])) &&
+               ConvertOne(ThreadConverters().toUtf8, bytes.substr(i, 2), out)) {
+      i += 2;
+      continue;
+    } else {
+      // A stray byte, or a lead byte whose pair forms no character: the
+      // next byte starts afresh, so one bad byte never hides a good one.
+      out += kReplacement;
+    }
+    ++i;
+  }
+  return out;
+}
+
+std::size_t DisplayColumns(std::string_view utf8) {
+  std::size_t columns = 0;
+  for (std::size_t i = 0; i < utf8.size();) {
+    char32_t c;
+    std::size_t length = DecodeUtf8(utf8.substr(i), c);
+    if (length == 0) {
+      length = 1;  // an invalid byte is shown as one replacement character
+      c = 0xFFFD;
+    }
+    const bool singleByte = c < 0x80 || c == 0xA5 || c == 0x203E || c == 0xFFFD ||
+                            (c >= 0xFF61 && c <= 0xFF9F);
+    columns += singleByte ? 1 : 2;
+    i += length;
+  }
+  return columns;
+}
+
+}  // namespace Cp932

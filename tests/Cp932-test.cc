@@ -1,0 +1,131 @@
+// Tests of the UTF-8 <-> code page 932 conversion.
+
+#include "Cp932.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace std::string_literals;
+
+namespace {
+
+const std::string kYen = "\xC2\xA5";
+const std::string kFffd = "\xEF\xBF\xBD";
+
+TEST(Cp932, ToUtf8) {
+  struct Row {
+    int line;
+    std::string bytes;
+    std::string expected;
+  };
+  const std::vector<Row> rows = {
+      {__LINE__, "", ""},
+      {__LINE__, "-1,234.50", "-1,234.50"},
+      {__LINE__, "\\12", kYen + "12"},             // 0x5C is the yen sign
+      {__LINE__, "~", "~"},                         // 0x7E stays a tilde
+      {__LINE__, "a\0b"s, "a\0b"s},                 // NUL is a character like any other
+      {__LINE__, "\xB1\xDF", "\uFF71\uFF9F"},      // half-width katakana, one byte each
+      {__LINE__, "\x82\xA0", "\u3042"},             // a double-byte character
+      {__LINE__, "\x95\x5C", "\u8868"},             // trail byte 0x5C is no yen sign
+      {__LINE__, "\x81\x5F", "\uFF3C"},             // the full-width backslash
+      {__LINE__, "\x80\xA0\xFD\xFE\xFF", kFffd + kFffd + kFffd + kFffd + kFffd},
+      {__LINE__, "12\x82", "12" + kFffd},           // a lead byte split off its trail
+      {__LINE__, "\x82" "1", kFffd + "1"},          // a lead byte before a non-trail
+      {__LINE__, "\x85\x40", kFffd + "@"},          // an unassigned pair: the trail stands alone
+      {__LINE__, "\x85\x5C", kFffd + kYen},
+      {__LINE__, "\x85\x82\xA0", kFffd + "\u3042"},  // a bad pair does not eat the next one
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::Message() << "row at line " << row.line);
+    EXPECT_EQ(Cp932::ToUtf8(row.bytes), row.expected);
+  }
+}
+
+TEST(Cp932, FromUtf8) {
+  struct Row {
+    int line;
+    std::string utf8;
+    std::string expected;  // bytes, or the error text when error is true
+    bool error = false;
+  };
+  const std::vector<Row> rows = {
+      {__LINE__, "", ""},
+      {__LINE__, "-1,234.50", "-1,234.50"},
+      {__LINE__, "\\" + kYen, "\x5C\x5C"},       // both become 0x5C
+      {__LINE__, "a\0b"s, "a\0b"s},
+      {__LINE__, "\u3042\uFF71", "\x82\xA0\xB1"},
+      {__LINE__, "\uFF5E\u301C", "\x81\x60\x81\x60"},  // two forms of the wave dash, one code
+      {__LINE__, "12\xE2\x82\xAC", "U+20AC has no code page 932 form", true},
+      {__LINE__, kFffd, "U+FFFD has no code page 932 form", true},
+      {__LINE__, "\xC2\xA0", "U+00A0 has no code page 932 form", true},
+      {__LINE__, "\xF0\x9F\x98\x80", "U+1F600 has no code page 932 form", true},
+      {__LINE__, "1\x80", "invalid UTF-8 at byte offset 1", true},          // stray continuation
+      {__LINE__, "12\xC0\xAF", "invalid UTF-8 at byte offset 2", true},     // overlong '/'
+      {__LINE__, "\xE0\x80\xAF", "invalid UTF-8 at byte offset 0", true},   // overlong, 3 bytes
+      {__LINE__, "\xED\xA0\x80", "invalid UTF-8 at byte offset 0", true},   // a surrogate
+      {__LINE__, "\xF4\x90\x80\x80", "invalid UTF-8 at byte offset 0", true},  // above U+10FFFF
+      {__LINE__, "ab\xE3\x81", "invalid UTF-8 at byte offset 2", true},     // cut short
+      {__LINE__, "\xE3\x81" "a", "invalid UTF-8 at byte offset 0", true},
+      {__LINE__, "\xFF", "invalid UTF-8 at byte offset 0", true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::Message() << "row at line " << row.line);
+    const Cp932::Encoded encoded = Cp932::FromUtf8(row.utf8, Cp932::Unmappable::Fail);
+    EXPECT_EQ(row.error ? encoded.error : encoded.bytes, row.expected);
+    EXPECT_EQ(encoded.ok(), !row.error);
+  }
+}
+
+TEST(Cp932, QuestionMarksOnlyUnmappableCharacters) {
+  const auto question = [](const std::string& utf8) {
+    return Cp932::FromUtf8(utf8, Cp932::Unmappable::Question);
+  };
+  EXPECT_EQ(question("1\xE2\x82\xAC" "2" + kFffd + "\u3042").bytes, "1?2?\x82\xA0");
+  EXPECT_EQ(question("1\xE2\x82\xAC\xC0\xAF").error, "invalid UTF-8 at byte offset 4");
+}
+
+// Every character of code page 932 survives the trip to UTF-8 and back, and
+// keeps as many columns as it has bytes.
+TEST(Cp932, EveryCharacterRoundTrips) {
+  int characters = 0;
+  for (int lead = 0; lead < 256; ++lead) {
+    for (int trail = -1; trail < 256; ++trail) {
+      std::string bytes(1, static_cast<char>(lead));
+      if (trail >= 0) bytes += static_cast<char>(trail);
+      const std::string text = Cp932::ToUtf8(bytes);
+      if (text.find(kFffd) != std::string::npos) continue;
+      ++characters;
+      SCOPED_TRACE(testing::Message() << std::hex << "bytes " << lead << " " << trail);
+      const Cp932::Encoded encoded = Cp932::FromUtf8(text, Cp932::Unmappable::Fail);
+      ASSERT_TRUE(encoded.ok()) << encoded.error;
+      ASSERT_EQ(Cp932::ToUtf8(encoded.bytes), text);
+      ASSERT_EQ(Cp932::DisplayColumns(text), bytes.size());
+    }
+  }
+  // Single bytes, each followed by any byte, plus the assigned pairs.
+  EXPECT_GT(characters, 9000);
+}
+
+TEST(Cp932, DisplayColumns) {
+  struct Row {
+    int line;
+    std::string utf8;
+    std::size_t columns;
+  };
+  const std::vector<Row> rows = {
+      {__LINE__, "", 0},
+      {__LINE__, "  -1,234", 8},
+      {__LINE__, kYen + "12", 3},
+      {__LINE__, kFffd + kFffd + "1", 3},
+      {__LINE__, "\uFF71\u3042\u8868", 5},
+      {__LINE__, "\xE3\x81", 2},  // invalid bytes count one each
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::Message() << "row at line " << row.line);
+    EXPECT_EQ(Cp932::DisplayColumns(row.utf8), row.columns);
+  }
+}
+
+}  // namespace
