@@ -66,23 +66,29 @@ std::string NumEditStr(std::string_view value, std::string_view pattern) {
   // fraction positions from there; the last '+', '-' or '\' asks for a
   // floating sign; every comma takes room from the integer digits. Only the
   // integer positions decide whether the output is zero-filled.
+  const char* const pat = pattern.data();
+  const Pos patternSize = static_cast<Pos>(pattern.size());
   Pos width = 0;
-  Pos intWidth = -1;
   bool allDigits = true;
   char patternSign = ' ';
   Pos commas = 0;
-  for (; width < static_cast<Pos>(pattern.size()) && pattern[width] != '\0'; ++width) {
-    const char c = pattern[width];
-    if (c == '.' && intWidth < 0) intWidth = width;
-    if (intWidth < 0) allDigits = allDigits && IsDecimalDigit(c);
+  for (; width < patternSize && pat[width] != '.' && pat[width] != '\0'; ++width) {
+    const char c = pat[width];
+    allDigits &= IsDecimalDigit(c);
+    if (c == '+' || c == '-' || c == '\\') patternSign = c;
+    commas += c == ',';
+  }
+  const Pos intWidth = width;
+  for (; width < patternSize && pat[width] != '\0'; ++width) {
+    const char c = pat[width];
     if (c == '+' || c == '-' || c == '\\') patternSign = c;
     commas += c == ',';
   }
   pattern = pattern.substr(0, static_cast<std::size_t>(width));
-  if (intWidth < 0) intWidth = width;
   const Pos fracWidth = width - intWidth;  // the point included
 
   std::string out(static_cast<std::size_t>(width), allDigits ? '0' : ' ');
+  char* const o = out.data();  // a char store may alias the string's own fields
 
   // Integer digits right-aligned into the integer positions, with the
   // pattern's commas between them. Digits that find no position are left
@@ -91,34 +97,34 @@ std::string NumEditStr(std::string_view value, std::string_view pattern) {
   for (Pos p = intWidth - 1; p >= 0; --p) {
     while (nextInt > 0 && !IsValueDigit(intPart[nextInt - 1])) --nextInt;
     if (nextInt == 0) break;
-    out[p] = pattern[p] == ',' ? ',' : intPart[--nextInt];
+    o[p] = pattern[p] == ',' ? ',' : intPart[--nextInt];
   }
 
   // Leading zeros and commas are blanked under suppressing positions.
   if (!allDigits) {
-    for (Pos q = 0; q < width && (out[q] == '0' || out[q] == ' ') &&
+    for (Pos q = 0; q < width && (o[q] == '0' || o[q] == ' ') &&
                     (IsZeroSuppressing(pattern[q]) || pattern[q] == ',');
          ++q) {
-      out[q] = ' ';
+      o[q] = ' ';
     }
   }
 
   const bool overflow = intDigits > intWidth - commas;
-  if (overflow) std::fill(out.begin(), out.end(), '*');
+  if (overflow) std::fill(o, o + width, '*');
 
   // The point and the fraction are written even over an overflow.
-  if (fracWidth > 0) out[intWidth] = '.';
+  if (fracWidth > 0) o[intWidth] = '.';
   if (fracWidth > 1) {
     std::size_t nextFrac = 0;
     for (Pos r = intWidth + 1; r < width; ++r) {
       while (nextFrac < fracPart.size() && !IsValueDigit(fracPart[nextFrac])) ++nextFrac;
-      out[r] = nextFrac < fracPart.size() ? fracPart[nextFrac++] : '0';
+      o[r] = nextFrac < fracPart.size() ? fracPart[nextFrac++] : '0';
     }
     // Truncated, never rounded; trailing zeros blank under suppressing
     // positions, and the point with them when all of them go.
     Pos r = width - 1;
-    for (; r > intWidth && out[r] == '0' && IsZeroSuppressing(pattern[r]); --r) out[r] = ' ';
-    if (r == intWidth) out[intWidth] = ' ';
+    for (; r > intWidth && o[r] == '0' && IsZeroSuppressing(pattern[r]); --r) o[r] = ' ';
+    if (r == intWidth) o[intWidth] = ' ';
   }
 
   // The sign floats to the left of the first significant character. The
@@ -128,14 +134,14 @@ std::string NumEditStr(std::string_view value, std::string_view pattern) {
                       : patternSign == '\\' ? '\\'
                       : patternSign == '+'  ? '+'
                                             : ' ';
-    const auto first = std::find_if(out.begin(), out.end(), [overflow](char c) {
+    const auto first = std::find_if(o, o + width, [overflow](char c) {
       return IsAtOrAboveZero(c) || (c == '.' && !overflow);
     });
-    if (first != out.end()) {
-      if (first != out.begin()) {
+    if (first != o + width) {
+      if (first != o) {
         first[-1] = sign;
       } else if (sign != ' ') {
-        std::fill(out.begin(), out.end(), '*');  // no room for the sign
+        std::fill(o, o + width, '*');  // no room for the sign
       }
     }
   }
