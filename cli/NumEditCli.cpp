@@ -269,8 +269,11 @@ int RunBatch(const Options& options, std::FILE* in, std::FILE* out, std::FILE* e
   std::string name = "standard input";
   std::FILE* file = in;
   if (!options.operands.empty() && options.operands[0] != "-") {
-    name = "'" + std::string(options.operands[0]) + "'";
-    file = std::fopen(std::string(options.operands[0]).c_str(), "rb");
+    const std::string path(options.operands[0]);
+    name = '\'';
+    name += path;
+    name += '\'';
+    file = std::fopen(path.c_str(), "rb");
     if (!file) {
       Message(err, "cannot open " + name + ": " + std::strerror(errno));
       return 1;
