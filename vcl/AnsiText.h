@@ -1,0 +1,23 @@
+// Text between the widgets (Unicode) and the routines (code page 932 bytes).
+#pragma once
+
+#include <QString>
+
+#include <string>
+#include <string_view>
+
+namespace Vcl {
+
+/// Code page 932 bytes of a widget's text: '¥' and '\' both become 0x5C and a
+/// character with no code page 932 form becomes '?', so nothing is dropped.
+std::string ToCp932(const QString& text);
+
+/// Text to show for code page 932 bytes: 0x5C as '¥', each byte that forms no
+/// character as one U+FFFD.
+QString FromCp932(std::string_view bytes);
+
+/// Columns `text` takes on a code page 932 screen: one per single-byte
+/// character (U+00A5 and U+FFFD included), two per double-byte character.
+int DisplayColumns(QStringView text);
+
+}  // namespace Vcl
