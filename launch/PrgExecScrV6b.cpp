@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "Classes.h"
+#include "Forms.h"
 #include "ui_PrgExecScrV6b.h"
 
 QPointer<TFMPrgExecV6B> FMPrgExecV6B;
@@ -16,41 +17,20 @@ namespace {
 
 constexpr int kTimerInterval = 3000;  // ms
 
-// The designed faces first, then installed Japanese faces of the same kind
-// (proportional for the form, fixed-pitch for the label).
-const QStringList kFormFaces = {"ＭＳ Ｐゴシック", "IPAPGothic", "IPA Pゴシック",
-                                "Noto Sans CJK JP", "VL PGothic"};
-const QStringList kLabelFaces = {"ＭＳ ゴシック", "IPAGothic", "IPAゴシック",
-                                 "Noto Sans Mono CJK JP", "VL Gothic"};
-
-QFont PixelFont(const QStringList& faces, int pixels, bool bold) {
-  QFont font;
-  font.setFamilies(faces);
-  font.setPixelSize(pixels);
-  font.setBold(bold);
-  return font;
-}
-
 }  // namespace
 
 TFMPrgExecV6B::TFMPrgExecV6B(QWidget* owner) : QDialog(owner) {
   Ui::TFMPrgExecV6B ui;
   ui.setupUi(this);
+  Vcl::LoadForm(*this);  // position, fonts and colour; kept at designed pixels
   Label1 = ui.Label1;
   Image1 = ui.Image1;
   ProgressBar1 = ui.ProgressBar1;
 
   // Tool-window frame with a caption but no system menu, close, minimise or
-  // maximise box; sizes are pixels as designed, not scaled to the screen.
+  // maximise box, and not resizable.
   setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-  setFixedSize(383, 246);
-  QPalette white = palette();
-  white.setColor(QPalette::Window, Qt::white);
-  setPalette(white);
-  setAutoFillBackground(true);
-  setFont(PixelFont(kFormFaces, 15, false));
-  Label1->setFont(PixelFont(kLabelFaces, 16, true));
-  Label1->setAutoFillBackground(false);  // transparent over the picture
+  setFixedSize(size());
 
   // Precise, because a coarse timer may fire up to 5% early.
   Timer1 = new QTimer(this);
