@@ -1,0 +1,50 @@
+#!/bin/sh
+# Smoke tests of the real RvNumEditP binary.
+#   RvNumEditP-smoke.sh no-display BINARY   no display: one line, status 1
+#   RvNumEditP-smoke.sh xvfb BINARY         under Xvfb: the window "数値編集"
+#                                           appears and "終了" ends it with 0
+# Exits 77 (skipped) when xvfb-run is not installed.
+set -eu
+mode=$1 binary=$2
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+case $mode in
+no-display)
+  status=0
+  output=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$binary" 2>&1) || status=$?
+  [ "$status" -eq 1 ] || fail "exit status $status, expected 1"
+  [ "$(printf '%s\n' "$output" | wc -l)" -eq 1 ] || fail "expected one line, got: $output"
+  case $output in *"no display"*numedit*) ;; *) fail "unclear message: $output" ;; esac
+  echo "ok: $output"
+  ;;
+xvfb)
+  command -v xvfb-run >/dev/null || { echo "xvfb-run not installed: skipped"; exit 77; }
+  command -v xdotool >/dev/null || fail "xdotool is needed to click the window"
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" xvfb-inner "$binary"
+  ;;
+xvfb-inner)
+  unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+  "$binary" &
+  pid=$!
+  trap 'kill $pid 2>/dev/null || true' EXIT
+  window=$(timeout 30 xdotool search --sync --onlyvisible --name '^数値編集$' | head -n 1) ||
+    fail "no visible window titled 数値編集"
+  # "終了" sits at (362,8)-(495,30) of the 563x318 design; take the middle of
+  # it in the window as actually scaled to this screen.
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  x=$((428 * WIDTH / 563)) y=$((19 * HEIGHT / 318))
+  xdotool mousemove --window "$window" "$x" "$y" click 1
+  for _ in $(seq 100); do
+    kill -0 $pid 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 $pid 2>/dev/null && fail "still running 10 s after clicking 終了"
+  trap - EXIT
+  status=0
+  wait $pid || status=$?
+  [ "$status" -eq 0 ] || fail "exit status $status after 終了, expected 0"
+  echo "ok: window $window (${WIDTH}x$HEIGHT) closed by 終了 with status 0"
+  ;;
+*) fail "unknown mode $mode" ;;
+esac
