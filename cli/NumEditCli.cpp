@@ -50,7 +50,7 @@ constexpr std::string_view kTryHelp = " (see numedit --help)";
 // remembers the first failure so that it can be reported once.
 class Output {
  public:
-  explicit Output(std::FILE* file) : file_(file) { buffer_.reserve(kBlock + 256); }
+  explicit Output(std::FILE* file) : file_(file) {}
 
   std::string& Buffer() { return buffer_; }
   void FlushIfFull() {
@@ -235,16 +235,18 @@ std::size_t ReadSome(std::FILE* in, char* data, std::size_t size, int& error) {
 // Feeds every line of `in` to `batch`, reading in big blocks. Returns the
 // error number of a failed read, or 0; `allGood` turns false on a bad line.
 int ReadLines(std::FILE* in, Batch& batch, Output& output, bool& allGood) {
-  std::string buffer(std::size_t{1} << 20, '\0');
+  // Small inputs get a small buffer; big ones soon read a quarter MiB a time.
+  constexpr std::size_t kBigBlock = std::size_t{1} << 18;
+  std::string buffer(std::size_t{1} << 12, '\0');
   std::size_t start = 0, end = 0;  // the unfinished line
   for (;;) {
     if (end == buffer.size()) {
-      if (start > 0) {
+      if (start > 0 && buffer.size() >= kBigBlock) {
         std::memmove(buffer.data(), buffer.data() + start, end - start);
         end -= start;
         start = 0;
       } else {
-        buffer.resize(buffer.size() * 2);  // one very long line
+        buffer.resize(buffer.size() * 2);
       }
     }
     int error = 0;

@@ -1,0 +1,87 @@
+// Fuzz target: the numeric edit routine, the code page 932 conversion and
+// the numedit batch mode, each checked against a property that must always
+// hold. The first input byte splits the rest into value and pattern.
+
+#include "Cp932.h"
+#include "NumEditCli.h"
+#include "RV_COM6B.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+namespace {
+
+void Check(bool ok) {
+  if (!ok) __builtin_trap();
+}
+
+// Any value under any pattern: as wide as the pattern in force.
+void CheckRoutine(std::string_view input) {
+  if (input.empty()) return;
+  const std::string_view rest = input.substr(1);
+  const std::size_t split = std::min<std::size_t>(static_cast<unsigned char>(input[0]), rest.size());
+  const std::string_view value = rest.substr(0, split);
+  const std::string_view pattern = rest.substr(split);
+  const std::string_view inForce =
+      pattern.empty() ? std::string_view("---------9") : pattern.substr(0, pattern.find('\0'));
+  Check(RV_COM6B::NumEditStr(value, pattern).size() == inForce.size());
+}
+
+// Every byte keeps its column, and what decodes cleanly encodes back to text
+// that decodes the same.
+void CheckConversion(std::string_view bytes) {
+  const std::string text = Cp932::ToUtf8(bytes);
+  Check(Cp932::DisplayColumns(text) == bytes.size());
+  const Cp932::Encoded back = Cp932::FromUtf8(text, Cp932::Unmappable::Fail);
+  if (text.find("\xEF\xBF\xBD") == std::string::npos) Check(back.ok());
+  if (back.ok()) Check(Cp932::ToUtf8(back.bytes) == text);
+
+  // The input read as UTF-8: the two policies differ only on unmappable
+  // characters, and '?' never makes the text longer.
+  const Cp932::Encoded failing = Cp932::FromUtf8(bytes, Cp932::Unmappable::Fail);
+  const Cp932::Encoded questioning = Cp932::FromUtf8(bytes, Cp932::Unmappable::Question);
+  if (failing.ok()) Check(questioning.ok() && questioning.bytes == failing.bytes);
+  if (questioning.ok()) Check(questioning.bytes.size() <= bytes.size());
+}
+
+// The batch answers every input line with exactly one output line.
+void CheckBatch(std::string_view input, bool raw) {
+  if (input.empty()) return;  // fmemopen wants a buffer
+  static std::FILE* const devNull = std::fopen("/dev/null", "w");
+  std::FILE* in = fmemopen(const_cast<char*>(input.data()), input.size(), "r");
+  char* outData = nullptr;
+  std::size_t outSize = 0;
+  std::FILE* out = open_memstream(&outData, &outSize);
+  if (!in || !out || !devNull) std::abort();
+  const int status = NumEditCli::Run(raw ? std::vector<std::string>{"--raw", "--batch"}
+                                         : std::vector<std::string>{"--batch"},
+                                     in, out, devNull);
+  std::fclose(in);
+  std::fclose(out);
+  const std::string_view output(outData, outSize);
+  const std::size_t lines = static_cast<std::size_t>(std::count(input.begin(), input.end(), '\n')) +
+                            (input.back() != '\n' ? 1 : 0);
+  Check(status == 0 || status == 1);
+  Check(static_cast<std::size_t>(std::count(output.begin(), output.end(), '\n')) == lines);
+  Check(!raw || status == 0 || input.find('\t') != std::string_view::npos);
+  std::free(outData);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view input(reinterpret_cast<const char*>(data), size);
+  try {
+    CheckRoutine(input);
+    CheckConversion(input);
+    CheckBatch(input, true);
+    CheckBatch(input, false);
+  } catch (...) {
+    __builtin_trap();  // nothing here may throw
+  }
+  return 0;
+}
