@@ -305,7 +305,11 @@ int Run(const std::vector<std::string>& args, std::FILE* in, std::FILE* out, std
     Output output(out);
     output.Buffer() = options.help ? std::string(kUsage)
                                    : "numedit " + std::string(NUMEDIT_VERSION) + "\n";
-    return output.Finish() == 0 ? 0 : 1;
+    if (const int error = output.Finish()) {
+      Message(err, std::string("cannot write: ") + std::strerror(error));
+      return 1;
+    }
+    return 0;
   }
   const std::size_t operands = options.operands.size();
   if (options.batch) {
