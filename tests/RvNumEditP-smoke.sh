@@ -2,7 +2,8 @@
 # Smoke tests of the real RvNumEditP binary.
 #   RvNumEditP-smoke.sh no-display BINARY   no display: one line, status 1
 #   RvNumEditP-smoke.sh xvfb BINARY         under Xvfb: the window "数値編集"
-#                                           appears and "終了" ends it with 0
+#                                           appears with its icon and "終了"
+#                                           ends it with status 0
 # Exits 77 (skipped) when xvfb-run is not installed.
 set -eu
 mode=$1 binary=$2
@@ -30,6 +31,9 @@ xvfb-inner)
   trap 'kill $pid 2>/dev/null || true' EXIT
   window=$(timeout 30 xdotool search --sync --onlyvisible --name '^数値編集$' | head -n 1) ||
     fail "no visible window titled 数値編集"
+  if command -v xprop >/dev/null; then
+    xprop -id "$window" _NET_WM_ICON | grep -q 'not found' && fail "the window has no icon"
+  fi
   # "終了" sits at (362,8)-(495,30) of the 563x318 design; take the middle of
   # it in the window as actually scaled to this screen.
   eval "$(xdotool getwindowgeometry --shell "$window")"
