@@ -2,6 +2,7 @@
 // per window. Run it on a display or under Xvfb: scripts/screenshot.sh.
 //   screenshot OUTPUT_DIR   writes OUTPUT_DIR/window.png, …
 
+#include "PrgExecScrV6b.h"
 #include "RvNumEdit.h"
 
 #include <QApplication>
@@ -29,6 +30,12 @@ QImage NumericEditWindow() {
   return Shoot(form);
 }
 
+// The program-launch screen as it first appears.
+QImage LaunchScreen() {
+  TFMPrgExecV6B form;
+  return Shoot(form);
+}
+
 struct Picture {
   const char* file;
   QImage (*draw)();
@@ -36,6 +43,7 @@ struct Picture {
 
 constexpr Picture kPictures[] = {
     {"window.png", NumericEditWindow},
+    {"launch.png", LaunchScreen},
 };
 
 }  // namespace
