@@ -201,6 +201,7 @@ class TestPrgExecScrV6b : public QObject {
     QTest::qWait(1000);
 
     const qint64 shownAt = clock.elapsed();
+    if (shownAt >= kEarliestClose) QSKIP("the one-second wait overran the whole interval");
     form->show();
     // A restarted timer would have close to 3000 ms left.
     QVERIFY2(form->Timer1->remainingTime() <= 3000 - shownAt + 50,
