@@ -2,9 +2,9 @@
 // "変換実行" and read the edited text under the column ruler.
 #pragma once
 
-#include "ui_RvNumEdit.h"
-
 #include <QWidget>
+
+#include "ui_RvNumEdit.h"
 
 class TForm1 : public QWidget {
   Q_OBJECT

@@ -1,13 +1,12 @@
 // RvNumEditP: the numeric edit tester. Starts the application with the
 // numeric edit window as its main window and runs until that window closes.
 
+#include <QIcon>
+#include <cstdio>
+
 #include "Forms.h"
 #include "PrgExecScrV6b.h"
 #include "RvNumEdit.h"
-
-#include <QIcon>
-
-#include <cstdio>
 
 int main(int argc, char* argv[]) {
   // Qt aborts when it has no display; say so plainly instead.

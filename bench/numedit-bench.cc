@@ -1,13 +1,13 @@
 // Times NumEditStr over typical cases beside the floor of copying each
 // pattern into a new std::string, which every call has to pay for its result.
 
-#include "RV_COM6B.h"
-
 #include <benchmark/benchmark.h>
 
 #include <array>
 #include <string>
 #include <string_view>
+
+#include "RV_COM6B.h"
 
 namespace {
 

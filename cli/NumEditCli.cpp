@@ -1,13 +1,14 @@
 #include "NumEditCli.h"
 
-#include "Cp932.h"
-#include "RV_COM6B.h"
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
-#include <unistd.h>
 #include <string_view>
 #include <utility>
+
+#include "Cp932.h"
+#include "RV_COM6B.h"
 
 namespace NumEditCli {
 namespace {
@@ -303,8 +304,8 @@ int Run(const std::vector<std::string>& args, std::FILE* in, std::FILE* out, std
   const Options options = Parse(args);
   if (options.help || options.version) {
     Output output(out);
-    output.Buffer() = options.help ? std::string(kUsage)
-                                   : "numedit " + std::string(NUMEDIT_VERSION) + "\n";
+    output.Buffer() =
+        options.help ? std::string(kUsage) : "numedit " + std::string(NUMEDIT_VERSION) + "\n";
     if (const int error = output.Finish()) {
       Message(err, std::string("cannot write: ") + std::strerror(error));
       return 1;

@@ -8,7 +8,7 @@
 namespace Cp932 {
 namespace {
 
-constexpr std::string_view kYen = "\xC2\xA5";            // U+00A5
+constexpr std::string_view kYen = "\xC2\xA5";              // U+00A5
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
 
 // One pair of glibc converters per thread: opening them costs far more than
@@ -167,8 +167,8 @@ std::size_t DisplayColumns(std::string_view utf8) {
       length = 1;  // an invalid byte is shown as one replacement character
       c = 0xFFFD;
     }
-    const bool singleByte = c < 0x80 || c == 0xA5 || c == 0x203E || c == 0xFFFD ||
-                            (c >= 0xFF61 && c <= 0xFF9F);
+    const bool singleByte =
+        c < 0x80 || c == 0xA5 || c == 0x203E || c == 0xFFFD || (c >= 0xFF61 && c <= 0xFF9F);
     columns += singleByte ? 1 : 2;
     i += length;
   }

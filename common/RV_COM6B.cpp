@@ -17,17 +17,13 @@ constexpr bool IsValueDigit(char c) {
 }
 
 // Pattern characters under which a zero is suppressed to a space.
-constexpr bool IsZeroSuppressing(char c) {
-  return c == 'Z' || c == '-' || c == '+';
-}
+constexpr bool IsZeroSuppressing(char c) { return c == 'Z' || c == '-' || c == '+'; }
 
 constexpr bool IsDecimalDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Digits, letters and every byte from 0x80 up are significant for the
 // floating sign; a space, '*', ',' and '.' are not.
-constexpr bool IsAtOrAboveZero(char c) {
-  return static_cast<unsigned char>(c) >= '0';
-}
+constexpr bool IsAtOrAboveZero(char c) { return static_cast<unsigned char>(c) >= '0'; }
 
 }  // namespace
 
@@ -52,7 +48,8 @@ std::string NumEditStr(std::string_view value, std::string_view pattern) {
       case '+': negative = false; break;
       case '-': negative = true; break;
       case '.': valuePoint = std::min(valuePoint, i); break;
-      case '\\': case ',': break;
+      case '\\':
+      case ',': break;
       default: intDigits += i < valuePoint; break;
     }
   }
@@ -130,13 +127,9 @@ std::string NumEditStr(std::string_view value, std::string_view pattern) {
   // The sign floats to the left of the first significant character. The
   // point of a result that fits is significant, so a sign never hides it.
   if (patternSign != ' ') {
-    const char sign = negative              ? '-'
-                      : patternSign == '\\' ? '\\'
-                      : patternSign == '+'  ? '+'
-                                            : ' ';
-    const auto first = std::find_if(o, o + width, [overflow](char c) {
-      return IsAtOrAboveZero(c) || (c == '.' && !overflow);
-    });
+    const char sign = negative ? '-' : patternSign == '\\' ? '\\' : patternSign == '+' ? '+' : ' ';
+    const auto first = std::find_if(
+        o, o + width, [overflow](char c) { return IsAtOrAboveZero(c) || (c == '.' && !overflow); });
     if (first != o + width) {
       if (first != o) {
         first[-1] = sign;

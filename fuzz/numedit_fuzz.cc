@@ -2,16 +2,16 @@
 // the numedit batch mode, each checked against a property that must always
 // hold. The first input byte splits the rest into value and pattern.
 
-#include "Cp932.h"
-#include "NumEditCli.h"
-#include "RV_COM6B.h"
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+
+#include "Cp932.h"
+#include "NumEditCli.h"
+#include "RV_COM6B.h"
 
 namespace {
 
@@ -23,7 +23,8 @@ void Check(bool ok) {
 void CheckRoutine(std::string_view input) {
   if (input.empty()) return;
   const std::string_view rest = input.substr(1);
-  const std::size_t split = std::min<std::size_t>(static_cast<unsigned char>(input[0]), rest.size());
+  const std::size_t split =
+      std::min<std::size_t>(static_cast<unsigned char>(input[0]), rest.size());
   const std::string_view value = rest.substr(0, split);
   const std::string_view pattern = rest.substr(split);
   const std::string_view inForce =
@@ -57,9 +58,9 @@ void CheckBatch(std::string_view input, bool raw) {
   std::size_t outSize = 0;
   std::FILE* out = open_memstream(&outData, &outSize);
   if (!in || !out || !devNull) std::abort();
-  const int status = NumEditCli::Run(raw ? std::vector<std::string>{"--raw", "--batch"}
-                                         : std::vector<std::string>{"--batch"},
-                                     in, out, devNull);
+  const int status = NumEditCli::Run(
+      raw ? std::vector<std::string>{"--raw", "--batch"} : std::vector<std::string>{"--batch"}, in,
+      out, devNull);
   std::fclose(in);
   std::fclose(out);
   const std::string_view output(outData, outSize);

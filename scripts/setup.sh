@@ -5,7 +5,7 @@
 set -euo pipefail
 
 packages=(
-  cmake g++ make pkg-config
+  cmake g++ make pkg-config git clang-format
   qt6-base-dev qt6-qpa-plugins libgl-dev        # the windows
   fonts-ipafont-gothic                          # Japanese fixed-pitch and proportional fonts
   libgtest-dev libgmock-dev libbenchmark-dev    # tests and benchmark

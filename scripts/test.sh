@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Sets up what is missing, then builds and runs the whole test suite:
+# Sets up what is missing, then checks the formatting and builds and runs
+# the whole test suite:
 #   1. every test in a normal build,
 #   2. every test again under AddressSanitizer + UndefinedBehaviorSanitizer
 #      (this includes the replay of the fuzz corpus),
@@ -9,6 +10,9 @@ cd "$(dirname "$0")/.."
 jobs=$(nproc)
 
 scripts/setup.sh
+
+echo "== format"
+git ls-files -z '*.cpp' '*.cc' '*.h' | xargs -0 clang-format --dry-run --Werror
 
 for preset in default asan; do
   echo "== $preset build and tests"

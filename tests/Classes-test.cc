@@ -1,12 +1,12 @@
 // The class registry and GetParentForm. The first group runs before the
 // QApplication exists, as registration does at start-up.
+#include "Classes.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QMainWindow>
 #include <QPushButton>
 #include <QTest>
-
-#include "Classes.h"
 
 class TFakeForm : public QWidget {
   Q_OBJECT
@@ -28,12 +28,17 @@ class RegistryWithoutApplication : public QObject {
     QTest::newRow("other case") << QByteArray("tFAKEform") << true << QByteArray();
     QTest::newRow("empty") << QByteArray() << false << QByteArray();
     QTest::newRow("prefix") << QByteArray("TFake") << false << QByteArray("TFake");
-    QTest::newRow("trailing space") << QByteArray("TFakeForm ") << false
-                                    << QByteArray("TFakeForm ");
-    QTest::newRow("control bytes") << QByteArray("TFakeForm\0x\n", 12) << false
-                                   << QByteArray("TFakeForm\\x00x\\x0a");
-    QTest::newRow("high bytes") << QByteArray("TFake\xff\x81" "Form") << false
-                                << QByteArray("TFake\xff\x81" "Form");
+    QTest::newRow("trailing space")
+        << QByteArray("TFakeForm ") << false << QByteArray("TFakeForm ");
+    QTest::newRow("control bytes")
+        << QByteArray("TFakeForm\0x\n", 12) << false << QByteArray("TFakeForm\\x00x\\x0a");
+    QTest::newRow("high bytes") << QByteArray(
+                                       "TFake\xff\x81"
+                                       "Form")
+                                << false
+                                << QByteArray(
+                                       "TFake\xff\x81"
+                                       "Form");
     QTest::newRow("very long") << QByteArray(100000, 'T') << false << QByteArray(100000, 'T');
   }
   void foundByNameIgnoringAsciiCase() {

@@ -23,17 +23,20 @@ TEST(Cp932, ToUtf8) {
   const std::vector<Row> rows = {
       {__LINE__, "", ""},
       {__LINE__, "-1,234.50", "-1,234.50"},
-      {__LINE__, "\\12", kYen + "12"},             // 0x5C is the yen sign
-      {__LINE__, "~", "~"},                         // 0x7E stays a tilde
-      {__LINE__, "a\0b"s, "a\0b"s},                 // NUL is a character like any other
-      {__LINE__, "\xB1\xDF", "\uFF71\uFF9F"},      // half-width katakana, one byte each
-      {__LINE__, "\x82\xA0", "\u3042"},             // a double-byte character
-      {__LINE__, "\x95\x5C", "\u8868"},             // trail byte 0x5C is no yen sign
-      {__LINE__, "\x81\x5F", "\uFF3C"},             // the full-width backslash
+      {__LINE__, "\\12", kYen + "12"},         // 0x5C is the yen sign
+      {__LINE__, "~", "~"},                    // 0x7E stays a tilde
+      {__LINE__, "a\0b"s, "a\0b"s},            // NUL is a character like any other
+      {__LINE__, "\xB1\xDF", "\uFF71\uFF9F"},  // half-width katakana, one byte each
+      {__LINE__, "\x82\xA0", "\u3042"},        // a double-byte character
+      {__LINE__, "\x95\x5C", "\u8868"},        // trail byte 0x5C is no yen sign
+      {__LINE__, "\x81\x5F", "\uFF3C"},        // the full-width backslash
       {__LINE__, "\x80\xA0\xFD\xFE\xFF", kFffd + kFffd + kFffd + kFffd + kFffd},
-      {__LINE__, "12\x82", "12" + kFffd},           // a lead byte split off its trail
-      {__LINE__, "\x82" "1", kFffd + "1"},          // a lead byte before a non-trail
-      {__LINE__, "\x85\x40", kFffd + "@"},          // an unassigned pair: the trail stands alone
+      {__LINE__, "12\x82", "12" + kFffd},  // a lead byte split off its trail
+      {__LINE__,
+       "\x82"
+       "1",
+       kFffd + "1"},                        // a lead byte before a non-trail
+      {__LINE__, "\x85\x40", kFffd + "@"},  // an unassigned pair: the trail stands alone
       {__LINE__, "\x85\x5C", kFffd + kYen},
       {__LINE__, "\x85\x82\xA0", kFffd + "\u3042"},  // a bad pair does not eat the next one
   };
@@ -53,7 +56,7 @@ TEST(Cp932, FromUtf8) {
   const std::vector<Row> rows = {
       {__LINE__, "", ""},
       {__LINE__, "-1,234.50", "-1,234.50"},
-      {__LINE__, "\\" + kYen, "\x5C\x5C"},       // both become 0x5C
+      {__LINE__, "\\" + kYen, "\x5C\x5C"},  // both become 0x5C
       {__LINE__, "a\0b"s, "a\0b"s},
       {__LINE__, "\u3042\uFF71", "\x82\xA0\xB1"},
       {__LINE__, "\uFF5E\u301C", "\x81\x60\x81\x60"},  // two forms of the wave dash, one code
@@ -61,13 +64,16 @@ TEST(Cp932, FromUtf8) {
       {__LINE__, kFffd, "U+FFFD has no code page 932 form", true},
       {__LINE__, "\xC2\xA0", "U+00A0 has no code page 932 form", true},
       {__LINE__, "\xF0\x9F\x98\x80", "U+1F600 has no code page 932 form", true},
-      {__LINE__, "1\x80", "invalid UTF-8 at byte offset 1", true},          // stray continuation
-      {__LINE__, "12\xC0\xAF", "invalid UTF-8 at byte offset 2", true},     // overlong '/'
-      {__LINE__, "\xE0\x80\xAF", "invalid UTF-8 at byte offset 0", true},   // overlong, 3 bytes
-      {__LINE__, "\xED\xA0\x80", "invalid UTF-8 at byte offset 0", true},   // a surrogate
+      {__LINE__, "1\x80", "invalid UTF-8 at byte offset 1", true},             // stray continuation
+      {__LINE__, "12\xC0\xAF", "invalid UTF-8 at byte offset 2", true},        // overlong '/'
+      {__LINE__, "\xE0\x80\xAF", "invalid UTF-8 at byte offset 0", true},      // overlong, 3 bytes
+      {__LINE__, "\xED\xA0\x80", "invalid UTF-8 at byte offset 0", true},      // a surrogate
       {__LINE__, "\xF4\x90\x80\x80", "invalid UTF-8 at byte offset 0", true},  // above U+10FFFF
-      {__LINE__, "ab\xE3\x81", "invalid UTF-8 at byte offset 2", true},     // cut short
-      {__LINE__, "\xE3\x81" "a", "invalid UTF-8 at byte offset 0", true},
+      {__LINE__, "ab\xE3\x81", "invalid UTF-8 at byte offset 2", true},        // cut short
+      {__LINE__,
+       "\xE3\x81"
+       "a",
+       "invalid UTF-8 at byte offset 0", true},
       {__LINE__, "\xFF", "invalid UTF-8 at byte offset 0", true},
   };
   for (const Row& row : rows) {
@@ -82,7 +88,11 @@ TEST(Cp932, QuestionMarksOnlyUnmappableCharacters) {
   const auto question = [](const std::string& utf8) {
     return Cp932::FromUtf8(utf8, Cp932::Unmappable::Question);
   };
-  EXPECT_EQ(question("1\xE2\x82\xAC" "2" + kFffd + "\u3042").bytes, "1?2?\x82\xA0");
+  EXPECT_EQ(question("1\xE2\x82\xAC"
+                     "2" +
+                     kFffd + "\u3042")
+                .bytes,
+            "1?2?\x82\xA0");
   EXPECT_EQ(question("1\xE2\x82\xAC\xC0\xAF").error, "invalid UTF-8 at byte offset 4");
 }
 

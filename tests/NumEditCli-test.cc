@@ -2,11 +2,7 @@
 
 #include "NumEditCli.h"
 
-#include "Cp932.h"
-#include "RV_COM6B.h"
-
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -15,6 +11,9 @@
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "Cp932.h"
+#include "RV_COM6B.h"
 
 using namespace std::string_literals;
 
@@ -82,7 +81,10 @@ TEST(NumEditCli, SingleCase) {
       // A double-byte character split by the edit: one U+FFFD per byte.
       {__LINE__, {"1.\u3042", "ZZ9.9"}, "", {0, "  1." + kFffd + "\n", ""}},
       {__LINE__, {"\u3042", "9"}, "", {0, "*\n", ""}},
-      {__LINE__, {"1\u20AC", "ZZ9"}, "", {1, "", "numedit: VALUE: U+20AC has no code page 932 form\n"}},
+      {__LINE__,
+       {"1\u20AC", "ZZ9"},
+       "",
+       {1, "", "numedit: VALUE: U+20AC has no code page 932 form\n"}},
       {__LINE__, {"1", "Z\xFF"}, "", {1, "", "numedit: PATTERN: invalid UTF-8 at byte offset 1\n"}},
   });
 }
@@ -132,7 +134,8 @@ TEST(NumEditCli, BatchKeepsGoingPastBadLines) {
                " -12\n"
                "\n"
                "\n"
-               "  1." + kFffd + "\n",
+               "  1." +
+                   kFffd + "\n",
                "numedit: line 2: U+20AC has no code page 932 form\n"
                "numedit: line 4: more than one tab\n"
                "numedit: line 5: invalid UTF-8 at byte offset 0\n"}}});
@@ -142,17 +145,17 @@ TEST(NumEditCli, BatchLines) {
   const std::vector<std::string> batch = {"--batch"};
   const std::string zero = "         0\n";
   CheckRows({
-      {__LINE__, batch, "", {0, "", ""}},                          // no line, no result
-      {__LINE__, batch, "\n", {0, zero, ""}},                      // an empty line is 0
+      {__LINE__, batch, "", {0, "", ""}},      // no line, no result
+      {__LINE__, batch, "\n", {0, zero, ""}},  // an empty line is 0
       {__LINE__, batch, "5\n\n", {0, "         5\n" + zero, ""}},
-      {__LINE__, batch, "5", {0, "         5\n", ""}},             // no newline at the end
+      {__LINE__, batch, "5", {0, "         5\n", ""}},  // no newline at the end
       {__LINE__, batch, "5\r\n-6\r\n", {0, "         5\n        -6\n", ""}},
       {__LINE__, batch, "5\r", {0, "         5\n", ""}},
       {__LINE__, batch, "12\t\n\t999\n", {0, "        12\n000\n", ""}},  // empty fields
       {__LINE__, batch, "-\t-\n", {0, " \n", ""}},
       {__LINE__, {"--batch", "-"}, "7\tZ9\n", {0, " 7\n", ""}},  // '-' is standard input
       {__LINE__, {"--raw", "--batch"}, "1\r\r\n", {0, "        1\r\n", ""}},  // only one CR goes
-      {__LINE__, {"--raw", "--batch"}, "1\0\t9\0\n"s, {0, "1\n", ""}},  // NUL ends a text
+      {__LINE__, {"--raw", "--batch"}, "1\0\t9\0\n"s, {0, "1\n", ""}},        // NUL ends a text
   });
 }
 
@@ -200,10 +203,14 @@ TEST(NumEditCli, BatchAgreesWithTheRoutine) {
       {"12", "ZZ9.++"},
       {"-1234", "\\\\\\\\,\\\\9"},
       {"1\x82\xA0", "ZZZZ9"},
-      {"\x82\xA0" "1", "ZZ9.9"},
+      {"\x82\xA0"
+       "1",
+       "ZZ9.9"},
       {"1\x95\x5C", "ZZZ9"},
       {"\xB1\xDF", "---9"},
-      {"12\0" "34"s, "ZZZ9"},
+      {"12\0"
+       "34"s,
+       "ZZZ9"},
       {std::string(3000000, '7'), std::string(2999999, 'Z') + "9"},
   };
   for (const bool raw : {true, false}) {
@@ -218,9 +225,9 @@ TEST(NumEditCli, BatchAgreesWithTheRoutine) {
         expected += (raw ? result : Cp932::ToUtf8(result)) + "\n";
       }
     }
-    const Outcome outcome = RunCommand(raw ? std::vector<std::string>{"--raw", "--batch"}
-                                    : std::vector<std::string>{"--batch"},
-                                input);
+    const Outcome outcome = RunCommand(
+        raw ? std::vector<std::string>{"--raw", "--batch"} : std::vector<std::string>{"--batch"},
+        input);
     EXPECT_EQ(outcome.err, "");
     EXPECT_EQ(outcome.status, 0);
     EXPECT_TRUE(outcome.out == expected) << "the outputs differ";
@@ -238,8 +245,10 @@ TEST(NumEditCli, Program) {
   const std::string exe = NUMEDIT_EXE;
   const std::vector<ProgramRow> rows = {
       {__LINE__, "'" + exe + "' -12 ---9", " -12\n", 0},
-      {__LINE__, "printf '1\\tZ9\\n\\377\\n2' | '" + exe + "' --batch 2>&1", " 1\nnumedit: line 2: invalid UTF-8 at byte offset 0\n\n         2\n", 1},
-      {__LINE__, "'" + exe + "' 2>&1", "numedit: missing VALUE and PATTERN (see numedit --help)\n", 2},
+      {__LINE__, "printf '1\\tZ9\\n\\377\\n2' | '" + exe + "' --batch 2>&1",
+       " 1\nnumedit: line 2: invalid UTF-8 at byte offset 0\n\n         2\n", 1},
+      {__LINE__, "'" + exe + "' 2>&1", "numedit: missing VALUE and PATTERN (see numedit --help)\n",
+       2},
   };
   for (const ProgramRow& row : rows) {
     SCOPED_TRACE(testing::Message() << "row at line " << row.line);
@@ -247,7 +256,8 @@ TEST(NumEditCli, Program) {
     ASSERT_NE(pipe, nullptr);
     std::string out;
     char buffer[4096];
-    while (const std::size_t got = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, got);
+    while (const std::size_t got = std::fread(buffer, 1, sizeof buffer, pipe))
+      out.append(buffer, got);
     const int status = pclose(pipe);
     EXPECT_EQ(out, row.out);
     ASSERT_TRUE(WIFEXITED(status));

@@ -1,6 +1,8 @@
 // The program-launch screen: registration, the designed look, the global
 // instance and the self-closing timer. Timings are behaviour checks with
 // strict lower and loose upper bounds, not benchmarks.
+#include "PrgExecScrV6b.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -12,11 +14,9 @@
 #include <QTest>
 #include <QTimer>
 #include <QtEndian>
-
 #include <memory>
 
 #include "Classes.h"
-#include "PrgExecScrV6b.h"
 
 namespace {
 
@@ -27,7 +27,9 @@ constexpr int kWaitLimit = 15000;        // generous for a loaded machine under 
 // how many paint events it received.
 class FormWatch : public QObject {
  public:
-  FormWatch(QWidget* form, const QElapsedTimer& clock) : clock_(clock) { form->installEventFilter(this); }
+  FormWatch(QWidget* form, const QElapsedTimer& clock) : clock_(clock) {
+    form->installEventFilter(this);
+  }
   qint64 hiddenAt = -1;
   int paints = 0;
 

@@ -32,7 +32,7 @@ void CheckRows(const std::vector<Row>& rows) {
 
 TEST(NumEditStr, ValueAndPatternDefaults) {
   CheckRows({
-      {__LINE__, "", "", "         0"},            // empty value is 0, default pattern
+      {__LINE__, "", "", "         0"},          // empty value is 0, default pattern
       {__LINE__, "-1234567", "", "  -1234567"},  // default pattern floats the minus
       {__LINE__, "000", "ZZ9", "  0"},           // zeros strip to nothing, then 0
       {__LINE__, "  ", "999", "000"},            // spaces strip to nothing, then 0
@@ -48,8 +48,8 @@ TEST(NumEditStr, ZeroFillAndSuppression) {
       {__LINE__, "12.5", "999.99", "012.50"},  // zero fill, fraction padded
       {__LINE__, "-123", "999", "123"},        // no sign position: minus dropped
       {__LINE__, "12", "ZZZZ9", "   12"},
-      {__LINE__, "0", "ZZ9", "  0"},  // a 9 keeps the zero
-      {__LINE__, "0", "ZZZ", "   "},  // all Z: all blank
+      {__LINE__, "0", "ZZ9", "  0"},         // a 9 keeps the zero
+      {__LINE__, "0", "ZZZ", "   "},         // all Z: all blank
       {__LINE__, "1234", "99 99", " 1234"},  // a space clears the all-digits flag
       {__LINE__, "12", "***9", "  12"},      // '*' is a plain digit position
   });
@@ -58,12 +58,12 @@ TEST(NumEditStr, ZeroFillAndSuppression) {
 TEST(NumEditStr, Commas) {
   CheckRows({
       {__LINE__, "1234567", "Z,ZZZ,ZZ9", "1,234,567"},
-      {__LINE__, "1234", "Z,ZZZ,ZZ9", "    1,234"},         // comma left of the digits blank
+      {__LINE__, "1234", "Z,ZZZ,ZZ9", "    1,234"},        // comma left of the digits blank
       {__LINE__, "-0,001,234", "Z,ZZZ,ZZ9", " ,001,234"},  // a copied comma stops blanking
-      {__LINE__, "12", "9,999", "   12"},                   // comma clears the zero fill
-      {__LINE__, "12345", "9,999", "*****"},                // commas take integer room
-      {__LINE__, "12.3456", "99.99,99", "**.34560"},        // a fraction comma too
-      {__LINE__, "1\\2,3", "ZZZ9", " 123"},                 // '\' and ',' of the value dropped
+      {__LINE__, "12", "9,999", "   12"},                  // comma clears the zero fill
+      {__LINE__, "12345", "9,999", "*****"},               // commas take integer room
+      {__LINE__, "12.3456", "99.99,99", "**.34560"},       // a fraction comma too
+      {__LINE__, "1\\2,3", "ZZZ9", " 123"},                // '\' and ',' of the value dropped
   });
 }
 
@@ -75,26 +75,26 @@ TEST(NumEditStr, Fraction) {
       {__LINE__, "12", "ZZ9.ZZ", " 12   "},       // all blanked, the point too
       {__LINE__, "12.05", "ZZ9.ZZ", " 12.05"},    // stops at the first non-zero
       {__LINE__, "0", "ZZZ.ZZ", "      "},
-      {__LINE__, ".5", "ZZ9.99", "  0.50"},       // leading point gets a 0
-      {__LINE__, "-.5", "ZZ9.99", "   .50"},      // after a sign it gets none
-      {__LINE__, "1.2.3", "ZZ9.99", "  1.23"},    // a second point is dropped
+      {__LINE__, ".5", "ZZ9.99", "  0.50"},          // leading point gets a 0
+      {__LINE__, "-.5", "ZZ9.99", "   .50"},         // after a sign it gets none
+      {__LINE__, "1.2.3", "ZZ9.99", "  1.23"},       // a second point is dropped
       {__LINE__, "12.345", "99.99.99", "12.34500"},  // second pattern point: a position
-      {__LINE__, "12", "ZZ9.++", "+12   "},        // '+' after the point
-      {__LINE__, "12.5", "ZZ9.", " 12."},          // point with no fraction positions
+      {__LINE__, "12", "ZZ9.++", "+12   "},          // '+' after the point
+      {__LINE__, "12.5", "ZZ9.", " 12."},            // point with no fraction positions
   });
 }
 
 TEST(NumEditStr, Overflow) {
   CheckRows({
       {__LINE__, "12345", "ZZ9", "***"},
-      {__LINE__, "123.45", "99.99", "**.45"},      // point and fraction still written
-      {__LINE__, "1234", "ZZ9.ZZ", "***   "},      // zero fraction then blanked
-      {__LINE__, "-123.45", "-9.99", "**-45"},     // sign lands over the point
+      {__LINE__, "123.45", "99.99", "**.45"},   // point and fraction still written
+      {__LINE__, "1234", "ZZ9.ZZ", "***   "},   // zero fraction then blanked
+      {__LINE__, "-123.45", "-9.99", "**-45"},  // sign lands over the point
       {__LINE__, "-12345.5", "--9.99", "***-50"},
-      {__LINE__, "12", ".99", ".00"},              // no integer positions
-      {__LINE__, "-1234", "-999", "****"},         // no room for the sign
-      {__LINE__, "1234", "-999", "1234"},          // a blank sign needs none
-      {__LINE__, "-12.5", "99.9-", "*****"},       // zero fill leaves no room
+      {__LINE__, "12", ".99", ".00"},         // no integer positions
+      {__LINE__, "-1234", "-999", "****"},    // no room for the sign
+      {__LINE__, "1234", "-999", "1234"},     // a blank sign needs none
+      {__LINE__, "-12.5", "99.9-", "*****"},  // zero fill leaves no room
   });
 }
 
@@ -104,14 +104,14 @@ TEST(NumEditStr, FloatingSign) {
       {__LINE__, "12", "---9", "  12"},
       {__LINE__, "12", "+++9", " +12"},
       {__LINE__, "-12", "+++9", " -12"},
-      {__LINE__, "12.5", "99.9-", "12.5 "},       // trailing '-' is a fraction position
+      {__LINE__, "12.5", "99.9-", "12.5 "},  // trailing '-' is a fraction position
       {__LINE__, "-12.5", "ZZ9.9-", "-12.5 "},
-      {__LINE__, "12-", "---9", " -12"},          // a trailing sign counts
-      {__LINE__, "-1+", "---9", "   1"},          // the last sign wins
-      {__LINE__, "-0", "---9", "  -0"},           // negative zero
-      {__LINE__, "-", "---9", "    "},            // only a sign: no digit
-      {__LINE__, "12a", "ZZZ9", " 12a"},          // a letter is a digit
-      {__LINE__, "1 2", "ZZZ9", " 1 2"},          // so is an inner space
+      {__LINE__, "12-", "---9", " -12"},  // a trailing sign counts
+      {__LINE__, "-1+", "---9", "   1"},  // the last sign wins
+      {__LINE__, "-0", "---9", "  -0"},   // negative zero
+      {__LINE__, "-", "---9", "    "},    // only a sign: no digit
+      {__LINE__, "12a", "ZZZ9", " 12a"},  // a letter is a digit
+      {__LINE__, "1 2", "ZZZ9", " 1 2"},  // so is an inner space
   });
 }
 
@@ -122,20 +122,20 @@ TEST(NumEditStr, SignLeftOfThePoint) {
       {__LINE__, ".5", "---.99", "   .50"},
       {__LINE__, "-.5", "--9.99", "  -.50"},
       {__LINE__, ".05", "+++.99", "  +.05"},
-      {__LINE__, "-.5", ".--", "***"},           // the point is first: no room
-      {__LINE__, "-.0", "---.--", "      "},     // a blanked point is not significant
-      {__LINE__, "-123.45", "-9.99", "**-45"},   // an overflow keeps the point unprotected
+      {__LINE__, "-.5", ".--", "***"},          // the point is first: no room
+      {__LINE__, "-.0", "---.--", "      "},    // a blanked point is not significant
+      {__LINE__, "-123.45", "-9.99", "**-45"},  // an overflow keeps the point unprotected
   });
 }
 
 TEST(NumEditStr, Currency) {
   CheckRows({
       {__LINE__, "12", "\\\\\\9", " \\12"},
-      {__LINE__, "-12", "\\\\\\9", " -12"},         // a minus wins over the currency sign
+      {__LINE__, "-12", "\\\\\\9", " -12"},  // a minus wins over the currency sign
       {__LINE__, "1234", "\\\\\\\\,\\\\9", "  \\1,234"},
       {__LINE__, "-1234", "\\\\\\\\,\\\\9", "  -1,234"},
       {__LINE__, "123456", "\\\\\\,\\\\9", "*******"},  // no room for the sign
-      {__LINE__, "-0012", "\\\\\\\\9", "-0012"},         // '\' positions never blank
+      {__LINE__, "-0012", "\\\\\\\\9", "-0012"},        // '\' positions never blank
   });
 }
 
@@ -156,10 +156,22 @@ TEST(NumEditStr, BytesAreCharacters) {
 // A NUL ends a text, as the original buffers did.
 TEST(NumEditStr, NulEndsText) {
   CheckRows({
-      {__LINE__, "12\0" "34"s, "ZZZ9", "  12"},
-      {__LINE__, "12", "ZZ9\0" "999"s, " 12"},
-      {__LINE__, "\0" "5"s, "ZZ9", "   "},   // no digit at all
-      {__LINE__, "5", "\0" "99"s, ""},      // a pattern in force of no characters
+      {__LINE__,
+       "12\0"
+       "34"s,
+       "ZZZ9", "  12"},
+      {__LINE__, "12",
+       "ZZ9\0"
+       "999"s,
+       " 12"},
+      {__LINE__,
+       "\0"
+       "5"s,
+       "ZZ9", "   "},  // no digit at all
+      {__LINE__, "5",
+       "\0"
+       "99"s,
+       ""},  // a pattern in force of no characters
   });
 }
 
@@ -194,7 +206,8 @@ TEST(NumEditStr, WidthProperty) {
     const std::string inForce =
         pattern.empty() ? "---------9" : pattern.substr(0, pattern.find('\0'));
     const std::string result = NumEditStr(value, pattern);
-    ASSERT_EQ(result.size(), inForce.size()) << "value «" << value << "» pattern «" << pattern << "»";
+    ASSERT_EQ(result.size(), inForce.size())
+        << "value «" << value << "» pattern «" << pattern << "»";
   }
 }
 
@@ -224,7 +237,8 @@ TEST(NumEditStr, AllocatesAtMostTheResult) {
     const std::string result = NumEditStr(value, pattern);
     const long count = gAllocations;
     gAllocations = -1;
-    EXPECT_LE(count, result.size() > std::string().capacity() ? 1 : 0) << "«" << value << "» «" << pattern << "»";
+    EXPECT_LE(count, result.size() > std::string().capacity() ? 1 : 0)
+        << "«" << value << "» «" << pattern << "»";
   }
 }
 

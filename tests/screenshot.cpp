@@ -2,15 +2,14 @@
 // per window. Run it on a display or under Xvfb: scripts/screenshot.sh.
 //   screenshot OUTPUT_DIR   writes OUTPUT_DIR/window.png, …
 
-#include "PrgExecScrV6b.h"
-#include "RvNumEdit.h"
-
 #include <QApplication>
 #include <QDir>
 #include <QImage>
 #include <QLineEdit>
-
 #include <cstdio>
+
+#include "PrgExecScrV6b.h"
+#include "RvNumEdit.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "AnsiText.h"
 
-#include "Cp932.h"
-
 #include <QList>
+
+#include "Cp932.h"
 
 namespace Vcl {
 

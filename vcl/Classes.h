@@ -4,7 +4,6 @@
 
 #include <QMetaObject>
 #include <QWidget>
-
 #include <functional>
 #include <stdexcept>
 #include <string>

@@ -1,13 +1,12 @@
 #include "Forms.h"
 
-#include "Graphics.h"
-#include "StdCtrls.h"
-
 #include <QScreen>
-
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+
+#include "Graphics.h"
+#include "StdCtrls.h"
 
 namespace Vcl {
 namespace {

@@ -17,9 +17,11 @@ struct Face {
 // on Linux (IPA fonts from fonts-ipafont-gothic first, then Noto CJK).
 const QList<Face>& KnownFaces() {
   static const QList<Face> faces = {
-      {"ＭＳ ゴシック", true,
+      {"ＭＳ ゴシック",
+       true,
        {"MS Gothic", "IPAGothic", "IPAゴシック", "Noto Sans Mono CJK JP", "VL Gothic"}},
-      {"ＭＳ Ｐゴシック", false,
+      {"ＭＳ Ｐゴシック",
+       false,
        {"MS PGothic", "IPAPGothic", "IPA Pゴシック", "Noto Sans CJK JP", "VL PGothic"}},
   };
   return faces;
@@ -48,8 +50,8 @@ bool IsFixedPitchFace(const QString& face) {
 QFont ResolveFont(const QString& face, int pixelHeight, bool bold) {
   const bool fixed = IsFixedPitchFace(face);
   const QStringList installed = QFontDatabase::families();
-  QFont font = QFontDatabase::systemFont(fixed ? QFontDatabase::FixedFont
-                                               : QFontDatabase::GeneralFont);
+  QFont font =
+      QFontDatabase::systemFont(fixed ? QFontDatabase::FixedFont : QFontDatabase::GeneralFont);
   for (const QString& family : FontFallbacks(face)) {
     if (installed.contains(family, Qt::CaseInsensitive)) {
       font.setFamilies({family});

@@ -1,11 +1,11 @@
 #include "StdCtrls.h"
 
-#include "AnsiText.h"
-
 #include <QEvent>
 #include <QFontMetrics>
 #include <QList>
 #include <QPainter>
+
+#include "AnsiText.h"
 
 TLabel::TLabel(QWidget* parent) : QLabel(parent) {
   setTextFormat(Qt::PlainText);
