@@ -32,13 +32,11 @@ class RegistryWithoutApplication : public QObject {
         << QByteArray("TFakeForm ") << false << QByteArray("TFakeForm ");
     QTest::newRow("control bytes")
         << QByteArray("TFakeForm\0x\n", 12) << false << QByteArray("TFakeForm\\x00x\\x0a");
-    QTest::newRow("high bytes") << QByteArray(
-                                       "TFake\xff\x81"
-                                       "Form")
-                                << false
-                                << QByteArray(
-                                       "TFake\xff\x81"
-                                       "Form");
+    const char* const highBytesName =
+        "TFake\xff\x81"
+        "Form";
+    const QByteArray highBytes(highBytesName);
+    QTest::newRow("high bytes") << highBytes << false << highBytes;
     QTest::newRow("very long") << QByteArray(100000, 'T') << false << QByteArray(100000, 'T');
   }
   void foundByNameIgnoringAsciiCase() {

@@ -110,61 +110,34 @@ class RvNumEditTest : public QObject {
     QTest::addColumn<QString>("pattern");
     QTest::addColumn<QString>("expected");
     QTest::addColumn<int>("columns");  // what the label must be wide enough for
-
+    // clang-format off
     // The default pattern "---------9" applied to the value "0".
-    QTest::newRow("both empty") << ""
-                                << ""
-                                << "         0" << 10;
-    QTest::newRow("comma pattern") << "1234"
-                                   << "ZZZ,ZZ9"
-                                   << "  1,234" << 7;
+    QTest::newRow("both empty") << "" << "" << "         0" << 10;
+    QTest::newRow("comma pattern") << "1234" << "ZZZ,ZZ9" << "  1,234" << 7;
     // '¥' and '\' typed in the pattern are the same byte; the result shows ¥.
-    QTest::newRow("currency typed as yen") << "12"
-                                           << "¥¥¥9"
-                                           << " ¥12" << 4;
-    QTest::newRow("currency typed as backslash") << "12"
-                                                 << "\\\\\\9"
-                                                 << " ¥12" << 4;
-    QTest::newRow("negative under currency") << "-1234"
-                                             << "¥¥¥¥,¥¥9"
-                                             << "  -1,234" << 8;
+    QTest::newRow("currency typed as yen") << "12" << "¥¥¥9" << " ¥12" << 4;
+    QTest::newRow("currency typed as backslash") << "12" << "\\\\\\9" << " ¥12" << 4;
+    QTest::newRow("negative under currency") << "-1234" << "¥¥¥¥,¥¥9" << "  -1,234" << 8;
     // Results are never markup or mnemonics.
-    QTest::newRow("markup value") << "<b>1</b>"
-                                  << ""
-                                  << "  <b>1</b>" << 10;
-    QTest::newRow("ampersand value") << "&1"
-                                     << "ZZ9"
-                                     << " &1" << 3;
+    QTest::newRow("markup value") << "<b>1</b>" << "" << "  <b>1</b>" << 10;
+    QTest::newRow("ampersand value") << "&1" << "ZZ9" << " &1" << 3;
     // A double-byte character is two bytes of the result and two columns.
-    QTest::newRow("double-byte value") << "1あ"
-                                       << "ZZZZ9"
-                                       << "  1あ" << 5;
+    QTest::newRow("double-byte value") << "1あ" << "ZZZZ9" << "  1あ" << 5;
     // The edit keeps only the lead byte of あ: one mark, one column.
-    QTest::newRow("split double-byte") << ".あ"
-                                       << "9.9"
-                                       << "0.\uFFFD" << 3;
+    QTest::newRow("split double-byte") << ".あ" << "9.9" << "0.\uFFFD" << 3;
     // The routine sees what a code-page program would: '?'.
-    QTest::newRow("no code page 932 form") << "1한"
-                                           << "ZZZ9"
-                                           << "  1?" << 4;
-    QTest::newRow("lone surrogate") << QString(QChar(0xD800)) + "1"
-                                    << "ZZ9"
-                                    << " ?1" << 3;
-    QTest::newRow("overflow") << "12345"
-                              << "ZZ9"
-                              << "***" << 3;
-    QTest::newRow("trailing spaces") << "12"
-                                     << "ZZ9.ZZ"
-                                     << " 12   " << 6;
-    QTest::newRow("floating sign") << "-12.5"
-                                   << "ZZ9.9-"
-                                   << "-12.5 " << 6;
+    QTest::newRow("no code page 932 form") << "1한" << "ZZZ9" << "  1?" << 4;
+    QTest::newRow("lone surrogate") << QString(QChar(0xD800)) + "1" << "ZZ9" << " ?1" << 3;
+    QTest::newRow("overflow") << "12345" << "ZZ9" << "***" << 3;
+    QTest::newRow("trailing spaces") << "12" << "ZZ9.ZZ" << " 12   " << 6;
+    QTest::newRow("floating sign") << "-12.5" << "ZZ9.9-" << "-12.5 " << 6;
 
     QString digits;
     for (int i = 0; i < 40; ++i) digits += "1234567890";
     QTest::newRow("long value and pattern") << digits << QString(400, u'9') << digits << 400;
-    QTest::newRow("long pattern") << "7" << QString(300, u'Z') + "9" << QString(300, u' ') + "7"
-                                  << 301;
+    QTest::newRow("long pattern")
+        << "7" << QString(300, u'Z') + "9" << QString(300, u' ') + "7" << 301;
+    // clang-format on
   }
 
   void convert() {
@@ -294,20 +267,15 @@ class RvNumEditTest : public QObject {
   void rulerColumns_data() {
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("ink");  // per ruler column: X inked, . blank
-
-    QTest::newRow("half-width") << "1 1"
-                                << "X.X";
-    QTest::newRow("double-byte") << "あ あ"
-                                 << "XX.XX";
+    // clang-format off
+    QTest::newRow("half-width") << "1 1" << "X.X";
+    QTest::newRow("double-byte") << "あ あ" << "XX.XX";
     // The fonts draw these full width; the label keeps them in one column.
-    QTest::newRow("yen") << "¥ ¥"
-                         << "X.X";
-    QTest::newRow("replacement mark") << "\uFFFD \uFFFD"
-                                      << "X.X";
-    QTest::newRow("half-width katakana") << "ｱ ｱ"
-                                         << "X.X";
-    QTest::newRow("ampersand") << "&1 "
-                               << "XX.";
+    QTest::newRow("yen") << "¥ ¥" << "X.X";
+    QTest::newRow("replacement mark") << "\uFFFD \uFFFD" << "X.X";
+    QTest::newRow("half-width katakana") << "ｱ ｱ" << "X.X";
+    QTest::newRow("ampersand") << "&1 " << "XX.";
+    // clang-format on
   }
 
   // The result's characters stand under the ruler's digits: one column per
