@@ -79,9 +79,20 @@ class Output {
   int error_ = 0;
 };
 
+// Writes one line to stderr; control characters of names and arguments are
+// shown as \xNN so that the message stays one line.
 void Message(std::FILE* err, std::string_view text) {
   std::string line = "numedit: ";
-  line += text;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F) {
+      char escaped[5];
+      std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+      line += escaped;
+    } else {
+      line += c;
+    }
+  }
   line += '\n';
   std::fwrite(line.data(), 1, line.size(), err);
   std::fflush(err);

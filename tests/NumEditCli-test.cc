@@ -170,6 +170,11 @@ TEST(NumEditCli, BatchFiles) {
        "",
        {1, "", "numedit: cannot open '/nonexistent/cases.txt': No such file or directory\n"}},
       {__LINE__, {"--batch", "/"}, "", {1, "", "numedit: cannot read '/': Is a directory\n"}},
+      // A name with a line end still gives a message of one line.
+      {__LINE__,
+       {"--batch", "/nonexistent/a\nb"},
+       "",
+       {1, "", "numedit: cannot open '/nonexistent/a\\x0ab': No such file or directory\n"}},
   });
   std::filesystem::remove(path);
 }
