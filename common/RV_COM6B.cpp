@@ -66,21 +66,18 @@ std::string NumEditStr(std::string_view value, std::string_view pattern) {
   const char* const pat = pattern.data();
   const Pos patternSize = static_cast<Pos>(pattern.size());
   Pos width = 0;
+  Pos intWidth = -1;  // until the first point
   bool allDigits = true;
   char patternSign = ' ';
   Pos commas = 0;
-  for (; width < patternSize && pat[width] != '.' && pat[width] != '\0'; ++width) {
-    const char c = pat[width];
-    allDigits &= IsDecimalDigit(c);
-    if (c == '+' || c == '-' || c == '\\') patternSign = c;
-    commas += c == ',';
-  }
-  const Pos intWidth = width;
   for (; width < patternSize && pat[width] != '\0'; ++width) {
     const char c = pat[width];
+    if (c == '.' && intWidth < 0) intWidth = width;
+    if (intWidth < 0) allDigits &= IsDecimalDigit(c);
     if (c == '+' || c == '-' || c == '\\') patternSign = c;
     commas += c == ',';
   }
+  if (intWidth < 0) intWidth = width;
   pattern = pattern.substr(0, static_cast<std::size_t>(width));
   const Pos fracWidth = width - intWidth;  // the point included
 
