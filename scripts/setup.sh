@@ -5,10 +5,10 @@
 set -euo pipefail
 
 packages=(
-  cmake g++ make pkg-config git clang-format
+  cmake g++ make git clang-format
   qt6-base-dev qt6-qpa-plugins libgl-dev        # the windows
   fonts-ipafont-gothic                          # Japanese fixed-pitch and proportional fonts
-  libgtest-dev libgmock-dev libbenchmark-dev    # tests and benchmark
+  libgtest-dev libgmock-dev libbenchmark-dev    # tests and benchmark (GTest's CMake package names gmock too)
   clang libclang-rt-14-dev                      # libFuzzer
   xvfb xauth xdotool                            # the real-X smoke test and screenshots
 )
