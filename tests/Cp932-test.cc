@@ -31,11 +31,8 @@ TEST(Cp932, ToUtf8) {
       {__LINE__, "\x95\x5C", "\u8868"},        // trail byte 0x5C is no yen sign
       {__LINE__, "\x81\x5F", "\uFF3C"},        // the full-width backslash
       {__LINE__, "\x80\xA0\xFD\xFE\xFF", kFffd + kFffd + kFffd + kFffd + kFffd},
-      {__LINE__, "12\x82", "12" + kFffd},  // a lead byte split off its trail
-      {__LINE__,
-       "\x82"
-       "1",
-       kFffd + "1"},                        // a lead byte before a non-trail
+      {__LINE__, "12\x82", "12" + kFffd},   // a lead byte split off its trail
+      {__LINE__, "\x82\x31", kFffd + "1"},  // a lead byte before a non-trail ('1')
       {__LINE__, "\x85\x40", kFffd + "@"},  // an unassigned pair: the trail stands alone
       {__LINE__, "\x85\x5C", kFffd + kYen},
       {__LINE__, "\x85\x82\xA0", kFffd + "\u3042"},  // a bad pair does not eat the next one
