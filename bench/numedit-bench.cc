@@ -44,7 +44,8 @@ BENCHMARK(BM_NumEditStr);
 void BM_CopyPattern(benchmark::State& state) {
   for (auto _ : state) {
     for (const Case& c : kCases) {
-      benchmark::DoNotOptimize(std::string(c.pattern.empty() ? "---------9" : c.pattern));
+      benchmark::DoNotOptimize(
+          std::string(c.pattern.empty() ? RV_COM6B::kDefaultPattern : c.pattern));
     }
   }
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(kCases.size()));

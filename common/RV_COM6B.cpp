@@ -8,8 +8,6 @@ namespace {
 
 using Pos = std::ptrdiff_t;
 
-constexpr std::string_view kDefaultPattern = "---------9";
-
 // Every character of the value is a digit except signs, the point and the
 // separators ',' and '\' (the currency sign).
 constexpr bool IsValueDigit(char c) {
@@ -137,5 +135,18 @@ std::string NumEditStr(std::string_view value, std::string_view pattern) {
   }
   return out;
 }
+
+NumEditPattern::NumEditPattern(std::string_view pattern)
+    : pattern_(pattern.empty() ? kDefaultPattern : pattern.substr(0, pattern.find('\0'))) {}
+
+std::string NumEditPattern::Edit(std::string_view value) const {
+  return NumEditStr(value, pattern_);
+}
+
+void NumEditPattern::EditTo(std::string_view value, std::string& out) const {
+  out += NumEditStr(value, pattern_);
+}
+
+std::size_t NumEditPattern::Width() const { return pattern_.size(); }
 
 }  // namespace RV_COM6B

@@ -1,14 +1,38 @@
 // RV_COM6B: shared routines of the RV library, free of any GUI dependency.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace RV_COM6B {
 
+/// The pattern in force when a pattern is empty: nine '-' and one '9'.
+inline constexpr std::string_view kDefaultPattern = "---------9";
+
 /// Edits a value text after the manner of a COBOL numeric-edited picture and
-/// returns a text exactly as wide as the pattern in force ("---------9" when
-/// the pattern is empty). Texts are code page 932 bytes, one byte a character.
+/// returns a text exactly as wide as the pattern in force (kDefaultPattern
+/// when the pattern is empty). Texts are code page 932 bytes, one byte a
+/// character.
 std::string NumEditStr(std::string_view value, std::string_view pattern);
+
+/// An edit pattern analysed once, to edit many values with the same results
+/// as NumEditStr.
+class NumEditPattern {
+ public:
+  /// Analyses `pattern`; an empty pattern means kDefaultPattern.
+  explicit NumEditPattern(std::string_view pattern);
+
+  /// The edited text of `value`, as NumEditStr(value, pattern) gives it.
+  std::string Edit(std::string_view value) const;
+  /// Appends the edited text of `value` to `out`; allocates nothing when
+  /// `out` has the capacity.
+  void EditTo(std::string_view value, std::string& out) const;
+  /// Width of every result: the pattern's length up to its first NUL.
+  std::size_t Width() const;
+
+ private:
+  std::string pattern_;  // placeholder until the analysis lands
+};
 
 }  // namespace RV_COM6B

@@ -28,7 +28,7 @@ void CheckRoutine(std::string_view input) {
   const std::string_view value = rest.substr(0, split);
   const std::string_view pattern = rest.substr(split);
   const std::string_view inForce =
-      pattern.empty() ? std::string_view("---------9") : pattern.substr(0, pattern.find('\0'));
+      pattern.empty() ? RV_COM6B::kDefaultPattern : pattern.substr(0, pattern.find('\0'));
   Check(RV_COM6B::NumEditStr(value, pattern).size() == inForce.size());
 }
 

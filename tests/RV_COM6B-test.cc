@@ -203,8 +203,9 @@ TEST(NumEditStr, WidthProperty) {
     const bool anyByte = i % 2 == 1;
     const std::string value = text(45, anyByte);
     const std::string pattern = text(45, anyByte);
-    const std::string inForce =
-        pattern.empty() ? "---------9" : pattern.substr(0, pattern.find('\0'));
+    const std::string_view inForce = pattern.empty()
+                                         ? RV_COM6B::kDefaultPattern
+                                         : std::string_view(pattern).substr(0, pattern.find('\0'));
     const std::string result = NumEditStr(value, pattern);
     ASSERT_EQ(result.size(), inForce.size())
         << "value «" << value << "» pattern «" << pattern << "»";
