@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace Cp932 {
 namespace {
@@ -14,9 +15,15 @@ constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
 // One pair of glibc converters per thread: opening them costs far more than
 // converting a character, and an iconv_t must not be shared between threads.
 struct Converters {
-  iconv_t toCp932 = iconv_open("CP932", "UTF-8");
-  iconv_t toUtf8 = iconv_open("UTF-8", "CP932");
-  Converters() = default;
+  iconv_t toCp932 = Invalid();
+  iconv_t toUtf8 = Invalid();
+  int openError = 0;  // errno of the first open that failed
+  Converters() {
+    toCp932 = iconv_open("CP932", "UTF-8");
+    if (toCp932 == Invalid()) openError = errno;
+    toUtf8 = iconv_open("UTF-8", "CP932");
+    if (toUtf8 == Invalid() && openError == 0) openError = errno;
+  }
   Converters(const Converters&) = delete;
   Converters& operator=(const Converters&) = delete;
   ~Converters() {
@@ -96,6 +103,12 @@ void AppendUtf8(char32_t c, std::string& out) {
 }
 
 }  // namespace
+
+std::string ConverterProblem() {
+  const int error = ThreadConverters().openError;
+  if (error == 0) return {};
+  return std::string("no code page 932 converter (") + std::strerror(error) + ")";
+}
 
 Encoded FromUtf8(std::string_view utf8, Unmappable unmappable) {
   Encoded result;

@@ -21,6 +21,10 @@ struct Encoded {
   bool ok() const { return error.empty(); }
 };
 
+/// Why text cannot be converted here, as "no code page 932 converter (…)"
+/// with the system's reason; empty when the converters are available.
+std::string ConverterProblem();
+
 /// Encodes UTF-8 text as code page 932; both '\' and U+00A5 become 0x5C.
 /// Invalid UTF-8 always fails.
 Encoded FromUtf8(std::string_view utf8, Unmappable unmappable);
