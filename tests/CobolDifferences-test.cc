@@ -23,27 +23,27 @@ struct Row {
 
 TEST(CobolDifferences, OneRowPerClass) {
   const std::vector<Row> rows = {
-      // 1. Overflow: COBOL drops the high digits ("23.45"); we fill with '*'
+      // 1. Overflow: COBOL keeps the low digits ("234.50"); we fill with '*'
       //    and still write the point and the fraction.
-      {__LINE__, "123.45", "99.99", "**.45"},
-      // 2. A floating '-' string of n symbols holds n digits of a positive
-      //    value; COBOL's holds n - 1 (" 80").
-      {__LINE__, "380", "--9", "380"},
+      {__LINE__, "1234.5", "ZZ9.99", "***.50"},
+      // 2. A floating '-' string of n symbols holds n digits of a value that
+      //    is not negative; COBOL's holds n - 1 (" 2,345").
+      {__LINE__, "12345", "--,--9", "12,345"},
       // 3. '9' positions left of the value's digits stay blank unless the
-      //    integer part is all '9' without commas; COBOL writes '0' (" 05").
-      {__LINE__, "5.22", "Z99", "  5"},
+      //    integer part is all '9' without commas; COBOL writes '0' ("  007").
+      {__LINE__, "7", "ZZ999", "    7"},
       // 4. A negative value under a floating currency shows '-' where the
-      //    currency would stand; COBOL keeps the currency (" $12").
-      {__LINE__, "-12", "\\\\\\9", " -12"},
+      //    currency would stand; COBOL keeps the currency (" $45.50").
+      {__LINE__, "-45.5", "\\\\\\9.99", " -45.50"},
       // 5. Trailing fraction zeros under 'Z' are blanked; COBOL prints them
-      //    (" 12.50").
-      {__LINE__, "12.5", "ZZZ.ZZ", " 12.5 "},
-      // 6. A negative value that edits to zero keeps its '-'; COBOL shows
-      //    no sign ("  0").
-      {__LINE__, "-0.4", "--9", " -0"},
-      // 7. A zero integer part under a floating currency is shown; COBOL
-      //    suppresses it ("  $.50").
-      {__LINE__, "0.5", "\\\\\\.99", " \\0.50"},
+      //    ("380.50").
+      {__LINE__, "380.5", "ZZZ.ZZ", "380.5 "},
+      // 6. A negative value that edits to zero keeps its '-'; COBOL shows a
+      //    zero with no sign ("  0.0").
+      {__LINE__, "-0.04", "--9.9", " -0.0"},
+      // 7. A zero integer part under a currency string with no '9' is shown;
+      //    COBOL suppresses it ("   $.75").
+      {__LINE__, "0.75", "\\\\\\\\.99", "  \\0.75"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(testing::Message() << "row at line " << row.line << ": «" << row.value

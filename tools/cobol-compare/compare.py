@@ -312,7 +312,7 @@ def main():
     counts = {k: 0 for k in RULES}
     examples = {k: [] for k in list(RULES) + ["u"]}
     unclassified = 0
-    several = 0
+    several = {}  # classes -> pairs, for pairs that fit more than one class
     for pair in pairs:
         if pair.cobol == pair.routine:
             continue
@@ -323,7 +323,9 @@ def main():
             continue
         counts[pair.classes[0]] += 1
         examples[pair.classes[0]].append(pair)
-        several += len(pair.classes) > 1
+        if len(pair.classes) > 1:
+            key = " and ".join(map(str, pair.classes))
+            several[key] = several.get(key, 0) + 1
 
     if args.list:
         wanted = args.list
@@ -352,8 +354,9 @@ def main():
     print(f"  unclassified: {unclassified}")
     for pair in examples["u"][:max(args.examples, 10)]:
         print(f"       {show(pair)}")
-    print(f"({several} differing pairs also fit a later class; each is counted once, "
-          "under its first)")
+    if several:
+        print(f"{sum(several.values())} differing pairs fit more than one class and are counted "
+              "under the first: " + ", ".join(f"{n} classes {k}" for k, n in several.items()))
     if unclassified:
         print(f"{PROG}: {unclassified} differences fit no class", file=sys.stderr)
         return 1
