@@ -11,7 +11,8 @@ unclassified, and the exit status is then 1.
 
 COBOL's currency sign is `$`; ours is `\\`, which numedit shows as `¥`. The
 pattern given to numedit is the picture with `$` replaced by `\\`, and the
-COBOL result is compared with its `$` shown as `¥`.
+COBOL result is compared with its `$` shown as `¥`; pictures are printed with
+`¥` too.
 
 Needs cobc (Debian: sudo apt-get install gnucobol3) and a built numedit:
   cmake --preset default && cmake --build --preset default --target numedit
@@ -38,11 +39,11 @@ FRACTIONS = ["", ".9", ".99", ".999"]
 
 CLASSES = {
     1: "overflow: COBOL drops high digits, the routine fills with *",
-    2: "floating string of n symbols: COBOL holds n-1 digits, the routine n",
+    2: "floating - string of n symbols: COBOL holds n-1 digits, the routine n",
     3: "9 positions left of the value's digits: COBOL 0, the routine blank",
     4: "negative under floating currency: COBOL keeps the currency, the routine shows -",
     5: "trailing fraction zeros under Z, -, +: COBOL prints them, the routine blanks them",
-    6: "negative value that edits to zero: COBOL no sign, the routine keeps -",
+    6: "negative value that edits to zero: COBOL shows no minus, the routine keeps -",
     7: "zero integer part under floating currency: COBOL suppresses it, the routine shows ¥0",
 }
 
@@ -186,7 +187,8 @@ def run_cobol(cobc, workdir, pics, pairs):
     built = subprocess.run([cobc, "-x", "-free", "-o", str(binary), str(source)],
                            capture_output=True, text=True)
     if built.returncode != 0:
-        fail(f"cobc failed on {source}: {built.stderr.strip().splitlines()[0]}", 1)
+        first = (built.stderr.strip().splitlines() or ["no message"])[0]
+        fail(f"cobc failed on {source}: {first}", 1)
     ran = subprocess.run([str(binary)], capture_output=True, text=True, encoding="ascii")
     if ran.returncode != 0:
         fail(f"the COBOL program failed with status {ran.returncode}", 1)
@@ -271,8 +273,14 @@ RULES = {1: class1, 2: class2, 3: class3, 4: class4, 5: class5, 6: class6, 7: cl
 
 
 def show(pair):
-    return (f"{pair.value} / {pair.picture.text} -> COBOL «{pair.cobol}»"
-            f"  routine «{pair.routine}»")
+    picture = pair.picture.text.replace("$", "¥")
+    return f"{pair.value} / {picture} -> COBOL «{pair.cobol}»  routine «{pair.routine}»"
+
+
+def spread(items, n):
+    """Up to n items taken evenly through the list, so examples vary."""
+    n = min(n, len(items))
+    return [items[i * len(items) // n] for i in range(n)]
 
 
 def main():
@@ -283,7 +291,7 @@ def main():
     parser.add_argument("--cobc", default="cobc", help="the COBOL compiler (default: cobc)")
     parser.add_argument("--examples", type=int, default=1, metavar="N",
                         help="examples to print for each class (default: 1)")
-    parser.add_argument("--list", metavar="CLASS",
+    parser.add_argument("--list", metavar="CLASS", choices=[*map(str, CLASSES), "u", "a"],
                         help="print every pair of CLASS (1-7, 'u' unclassified, 'a' agreeing)")
     parser.add_argument("--keep", metavar="DIR", help="write the COBOL program and binary to DIR")
     args = parser.parse_args()
@@ -349,7 +357,7 @@ def main():
     print(f"differ: {len(pairs) - agree}")
     for k, title in CLASSES.items():
         print(f"  {k}  {title}: {counts[k]}")
-        for pair in examples[k][:args.examples]:
+        for pair in spread(examples[k], args.examples):
             print(f"       e.g. {show(pair)}")
     print(f"  unclassified: {unclassified}")
     for pair in examples["u"][:max(args.examples, 10)]:
