@@ -1,0 +1,375 @@
+#!/usr/bin/env python3
+"""Compares NumEditStr with COBOL numeric-edited pictures under GnuCOBOL.
+
+Generates 300 pictures (all-9, Z...9, floating -, + and currency strings,
+commas, fractions .9 to .999) and 14 values for each, moves every value into
+a COBOL item of that picture (a program written here and compiled with cobc),
+edits the same value/pattern pairs with `numedit --batch`, and prints how
+many pairs agree and how the others fall into the known classes of
+difference. A difference that fits no class is counted and shown as
+unclassified, and the exit status is then 1.
+
+COBOL's currency sign is `$`; ours is `\\`, which numedit shows as `¥`. The
+pattern given to numedit is the picture with `$` replaced by `\\`, and the
+COBOL result is compared with its `$` shown as `¥`; pictures are printed with
+`¥` too.
+
+Needs cobc (Debian: sudo apt-get install gnucobol3) and a built numedit:
+  cmake --preset default && cmake --build --preset default --target numedit
+
+Usage: compare.py [--numedit PATH] [--cobc PATH] [--examples N]
+                  [--list CLASS] [--keep DIR]
+"""
+
+import argparse
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+from dataclasses import dataclass, field
+from decimal import Decimal
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parents[2]
+PROG = "compare.py"
+
+FLOATING = ["Z", "-", "+", "$"]
+FRACTIONS = ["", ".9", ".99", ".999"]
+
+CLASSES = {
+    1: "overflow: COBOL drops high digits, the routine fills with *",
+    2: "floating - string of n symbols: COBOL holds n-1 digits, the routine n",
+    3: "9 positions left of the value's digits: COBOL 0, the routine blank",
+    4: "negative under floating currency: COBOL keeps the currency, the routine shows -",
+    5: "trailing fraction zeros under Z, -, +: COBOL prints them, the routine blanks them",
+    6: "negative value that edits to zero: COBOL shows no minus, the routine keeps -",
+    7: "zero integer part under floating currency: COBOL suppresses it, the routine shows ¥0",
+}
+
+
+def fail(message, status=2):
+    print(f"{PROG}: {message}", file=sys.stderr)
+    sys.exit(status)
+
+
+# --- Pictures and values ---------------------------------------------------
+
+
+def pictures():
+    """The 300 pictures, in COBOL spelling ($ for the currency)."""
+    result = []
+    # Integer parts ending in one 9.
+    single = ["9" * n for n in range(1, 7)]
+    single += [s * k + "9" for s in FLOATING for k in range(1, 6)]
+    single += ["9,999", "99,999", "999,999"]
+    for s in FLOATING:
+        single += [s + "," + s * 2 + "9", s * 2 + "," + s * 2 + "9", s * 3 + "," + s * 2 + "9",
+                   s + "," + s * 3 + "," + s * 2 + "9"]
+    result += [i + f for i in single for f in FRACTIONS]
+    # Integer parts ending in two 9s.
+    double = [s * k + "99" for s in FLOATING for k in range(1, 4)]
+    result += [i + f for i in double for f in FRACTIONS[:3]]
+    # Integer parts of the floating symbol only; the fraction may repeat it.
+    for s in FLOATING:
+        for i in [s * 3, s * 4, s * 2 + "," + s * 3]:
+            result += [i + f for f in FRACTIONS + ["." + s, "." + s * 2, "." + s * 3]]
+    return result
+
+
+@dataclass
+class Picture:
+    text: str
+    integer: str  # the part before the point
+    fraction: str  # the part after the point
+    symbol: str  # Z, -, + or $, or "" for 9s only
+    capacity: int  # integer digits COBOL holds
+    nines: int  # 9 positions of the integer part
+
+
+def analyse(text):
+    integer, _, fraction = text.partition(".")
+    symbol = next((c for c in integer if c in FLOATING), "")
+    count = integer.count(symbol) if symbol else 0
+    # Z is a digit position; in a floating string the first symbol holds only the sign.
+    floating_digits = count if symbol == "Z" else max(count - 1, 0)
+    nines = integer.count("9")
+    return Picture(text, integer, fraction, symbol, nines + floating_digits, nines)
+
+
+def digits(n, pool):
+    return (pool * 3)[:n]
+
+
+def values(picture):
+    """14 values: 11 whose integer part fits the COBOL picture, 3 that do not."""
+    n = picture.capacity
+    fit = [
+        "0",
+        "0.5",
+        "-0.4",
+        "5.22",
+        "-7",
+        digits(n, "3801275469"),
+        "-" + digits(n, "9876543210") + ".5",
+        (digits(n - 1, "6543") if n > 1 else "3") + ".25",
+        "1" + "0" * (n - 1),
+        "-" + ("4" + "0" * (n - 2) if n > 1 else "4") + ".05",
+        "0.125",
+    ]
+    over = [
+        digits(n + 1, "1234567890"),
+        "-" + digits(n + 1, "5432109876") + ".75",
+        digits(n + 2, "2718281828") + ".5",
+    ]
+    seen = set()
+    return [v for v in fit + over if not (v in seen or seen.add(v))]
+
+
+@dataclass
+class Pair:
+    picture: Picture
+    value: str
+    cobol: str = ""  # with $ shown as ¥
+    routine: str = ""
+    classes: list = field(default_factory=list)
+
+    @property
+    def negative(self):
+        return self.value.startswith("-")
+
+    @property
+    def int_digits(self):
+        """The value's integer digits, leading zeros dropped."""
+        return self.value.lstrip("-").partition(".")[0].lstrip("0")
+
+    @property
+    def overflows(self):
+        return len(self.int_digits) > self.picture.capacity
+
+    @property
+    def cobol_zero(self):
+        """Whether COBOL's truncated value is zero."""
+        d = Decimal(self.value).copy_abs()
+        scale = Decimal(1).scaleb(-len(self.picture.fraction))
+        return (d // scale) == 0
+
+
+# --- COBOL side ------------------------------------------------------------
+
+
+def cobol_program(pics, pairs):
+    lines = [
+        "IDENTIFICATION DIVISION.",
+        "PROGRAM-ID. numcmp.",
+        "DATA DIVISION.",
+        "WORKING-STORAGE SECTION.",
+        "01 W-SRC PIC S9(12)V9(6).",
+    ]
+    index = {}
+    for i, p in enumerate(pics, 1):
+        index[p.text] = i
+        lines.append(f"01 E-{i} PIC {p.text}.")
+    lines.append("PROCEDURE DIVISION.")
+    for pair in pairs:
+        i = index[pair.picture.text]
+        lines.append(f"    MOVE {pair.value} TO W-SRC")
+        lines.append(f"    MOVE W-SRC TO E-{i}")
+        lines.append(f'    DISPLAY "[" E-{i} "]"')
+    lines.append("    STOP RUN.")
+    return "\n".join(lines) + "\n"
+
+
+def run_cobol(cobc, workdir, pics, pairs):
+    source = workdir / "numcmp.cob"
+    binary = workdir / "numcmp"
+    source.write_text(cobol_program(pics, pairs), encoding="ascii")
+    built = subprocess.run([cobc, "-x", "-free", "-o", str(binary), str(source)],
+                           capture_output=True, text=True)
+    if built.returncode != 0:
+        first = (built.stderr.strip().splitlines() or ["no message"])[0]
+        fail(f"cobc failed on {source}: {first}", 1)
+    ran = subprocess.run([str(binary)], capture_output=True, text=True, encoding="ascii")
+    if ran.returncode != 0:
+        fail(f"the COBOL program failed with status {ran.returncode}", 1)
+    out = ran.stdout.splitlines()
+    if len(out) != len(pairs):
+        fail(f"the COBOL program printed {len(out)} lines for {len(pairs)} pairs", 1)
+    for pair, line in zip(pairs, out):
+        if not (line.startswith("[") and line.endswith("]")):
+            fail(f"unexpected COBOL output line: {line!r}", 1)
+        pair.cobol = line[1:-1].replace("$", "¥")
+
+
+# --- Routine side ----------------------------------------------------------
+
+
+def run_numedit(numedit, pairs):
+    batch = "".join(f"{p.value}\t{p.picture.text.replace('$', chr(92))}\n" for p in pairs)
+    ran = subprocess.run([numedit, "--batch"], input=batch.encode("utf-8"), capture_output=True)
+    if ran.returncode != 0:
+        fail(f"numedit failed: {ran.stderr.decode('utf-8', 'replace').strip()}", 1)
+    out = ran.stdout.decode("utf-8").split("\n")
+    if out[-1] != "" or len(out) - 1 != len(pairs):
+        fail(f"numedit printed {len(out) - 1} lines for {len(pairs)} pairs", 1)
+    for pair, line in zip(pairs, out):
+        pair.routine = line
+
+
+# --- Classes of difference -------------------------------------------------
+# Each rule looks at the inputs (what the class is about) and at the two
+# results (the difference the class describes). A pair that no rule explains
+# stays unclassified.
+
+
+def class1(p):
+    return p.overflows and "*" in p.routine and "*" not in p.cobol
+
+
+def class2(p):
+    shown = p.routine.replace(",", "").strip()
+    return (p.overflows and not p.negative and p.picture.symbol == "-"
+            and len(p.int_digits) == p.picture.capacity + 1 and shown.startswith(p.int_digits))
+
+
+def class3(p):
+    pic = p.picture
+    zero_filled = pic.symbol == "" and "," not in pic.integer
+    end = len(pic.integer)
+    return (not p.overflows and not zero_filled and pic.nines > max(len(p.int_digits), 1)
+            and p.cobol[:end].count("0") > p.routine[:end].count("0"))
+
+
+def class4(p):
+    return p.negative and p.picture.symbol == "$" and "¥" in p.cobol and "-" in p.routine
+
+
+def class5(p):
+    pic = p.picture
+    if not any(c in "Z-+" for c in pic.fraction):
+        return False
+    start = len(pic.integer)
+    if p.cobol[:start] != p.routine[:start]:
+        return False
+    differ = [(c, r) for c, r in zip(p.cobol[start:], p.routine[start:]) if c != r]
+    return bool(differ) and all(c in "0." and r == " " for c, r in differ)
+
+
+def class6(p):
+    return (p.negative and p.cobol_zero and p.picture.symbol in ("-", "+") and "-" in p.routine
+            and "-" not in p.cobol)
+
+
+def class7(p):
+    # A negative value shows - in the currency's place (class 4), or no
+    # currency at all when COBOL blanks the whole item.
+    pic = p.picture
+    end = len(pic.integer)
+    return (p.int_digits == "" and pic.symbol == "$" and "9" not in pic.integer
+            and "0" in p.routine[:end] and "0" not in p.cobol[:end])
+
+
+RULES = {1: class1, 2: class2, 3: class3, 4: class4, 5: class5, 6: class6, 7: class7}
+
+
+def show(pair):
+    picture = pair.picture.text.replace("$", "¥")
+    return f"{pair.value} / {picture} -> COBOL «{pair.cobol}»  routine «{pair.routine}»"
+
+
+def spread(items, n):
+    """Up to n items taken evenly through the list, so examples vary."""
+    n = min(n, len(items))
+    return [items[i * len(items) // n] for i in range(n)]
+
+
+def main():
+    parser = argparse.ArgumentParser(
+        prog=PROG, description="Compare numedit with GnuCOBOL numeric-edited pictures.")
+    parser.add_argument("--numedit", default=str(ROOT / "build/default/cli/numedit"),
+                        help="the numedit to run (default: %(default)s)")
+    parser.add_argument("--cobc", default="cobc", help="the COBOL compiler (default: cobc)")
+    parser.add_argument("--examples", type=int, default=1, metavar="N",
+                        help="examples to print for each class (default: 1)")
+    parser.add_argument("--list", metavar="CLASS", choices=[*map(str, CLASSES), "u", "a"],
+                        help="print every pair of CLASS (1-7, 'u' unclassified, 'a' agreeing)")
+    parser.add_argument("--keep", metavar="DIR", help="write the COBOL program and binary to DIR")
+    args = parser.parse_args()
+
+    cobc = shutil.which(args.cobc)
+    if cobc is None:
+        fail(f"{args.cobc} not found; install GnuCOBOL: sudo apt-get install gnucobol3")
+    if not os.access(args.numedit, os.X_OK):
+        fail(f"no numedit at {args.numedit}; build it first: "
+             "cmake --preset default && cmake --build --preset default --target numedit")
+    version = subprocess.run([cobc, "--version"], capture_output=True, text=True).stdout
+    version = version.splitlines()[0] if version else args.cobc
+
+    pics = [analyse(t) for t in pictures()]
+    pairs = [Pair(p, v) for p in pics for v in values(p)]
+
+    if args.keep:
+        workdir = Path(args.keep)
+        workdir.mkdir(parents=True, exist_ok=True)
+        run_cobol(cobc, workdir, pics, pairs)
+    else:
+        with tempfile.TemporaryDirectory(prefix="cobol-compare.") as tmp:
+            run_cobol(cobc, Path(tmp), pics, pairs)
+    run_numedit(args.numedit, pairs)
+
+    counts = {k: 0 for k in RULES}
+    examples = {k: [] for k in list(RULES) + ["u"]}
+    unclassified = 0
+    several = {}  # classes -> pairs, for pairs that fit more than one class
+    for pair in pairs:
+        if pair.cobol == pair.routine:
+            continue
+        pair.classes = [k for k, rule in RULES.items() if rule(pair)]
+        if not pair.classes:
+            unclassified += 1
+            examples["u"].append(pair)
+            continue
+        counts[pair.classes[0]] += 1
+        examples[pair.classes[0]].append(pair)
+        if len(pair.classes) > 1:
+            key = " and ".join(map(str, pair.classes))
+            several[key] = several.get(key, 0) + 1
+
+    if args.list:
+        wanted = args.list
+        for pair in pairs:
+            agree = pair.cobol == pair.routine
+            if ((wanted == "a" and agree) or (wanted == "u" and not agree and not pair.classes)
+                    or (wanted.isdigit() and pair.classes[:1] == [int(wanted)])):
+                print(show(pair))
+        return 0
+
+    fits = [p for p in pairs if not p.overflows]
+    over = [p for p in pairs if p.overflows]
+    agree = sum(p.cobol == p.routine for p in pairs)
+    agree_fit = sum(p.cobol == p.routine for p in fits)
+    agree_over = agree - agree_fit
+    print(f"{version}; numedit {args.numedit}")
+    print(f"{len(pics)} pictures, {len(pairs)} value/picture pairs, "
+          f"{len(over)} of them overflowing the COBOL picture")
+    print(f"agree: {agree} of {len(pairs)} pairs; {agree_fit} of the {len(fits)} that fit "
+          f"({100 * agree_fit / len(fits):.0f}%), {agree_over} of the {len(over)} that overflow")
+    print(f"differ: {len(pairs) - agree}")
+    for k, title in CLASSES.items():
+        print(f"  {k}  {title}: {counts[k]}")
+        for pair in spread(examples[k], args.examples):
+            print(f"       e.g. {show(pair)}")
+    print(f"  unclassified: {unclassified}")
+    for pair in examples["u"][:max(args.examples, 10)]:
+        print(f"       {show(pair)}")
+    if several:
+        print(f"{sum(several.values())} differing pairs fit more than one class and are counted "
+              "under the first: " + ", ".join(f"{n} classes {k}" for k, n in several.items()))
+    if unclassified:
+        print(f"{PROG}: {unclassified} differences fit no class", file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
