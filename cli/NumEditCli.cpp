@@ -15,7 +15,7 @@ namespace {
 
 constexpr std::string_view kUsage =
     "Usage: numedit [--raw] VALUE PATTERN\n"
-    "       numedit [--raw] --batch [FILE]\n"
+    "  or:  numedit [--raw] --batch [FILE]\n"
     "Edits VALUE under the numeric edit PATTERN and prints the result, exactly as\n"
     "wide as the pattern.\n"
     "\n"

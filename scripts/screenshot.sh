@@ -9,4 +9,4 @@ build=${1:-$root/build/default}
 cmake --build "$build" --target screenshot
 mkdir -p "$root/docs"
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
-xvfb-run -a -s "-screen 0 1280x1024x24" "$build/tests/screenshot" "$root/docs"
+xvfb-run -a -s "-screen 0 1280x1024x24" "$build/tools/screenshot" "$root/docs"

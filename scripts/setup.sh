@@ -11,6 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev    # tests and benchmark (GTest's CMake package names gmock too)
   clang libclang-rt-14-dev                      # libFuzzer
   xvfb xauth xdotool                            # the real-X smoke test and screenshots
+  dpkg-dev help2man lintian                     # the Debian package, its manual pages and its check
 )
 
 missing=()

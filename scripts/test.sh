@@ -4,7 +4,9 @@
 #   1. every test in a normal build,
 #   2. every test again under AddressSanitizer + UndefinedBehaviorSanitizer
 #      (this includes the replay of the fuzz corpus),
-#   3. the fuzzer itself for a bounded time (FUZZ_SECONDS, default 60).
+#   3. the fuzzer itself for a bounded time (FUZZ_SECONDS, default 60),
+#   4. the Debian package (scripts/package.sh), built beside the fuzzer, and
+#      its check (tests/package-check.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -21,7 +23,22 @@ for preset in default asan; do
   ctest --preset "$preset" -j "$jobs"
 done
 
-echo "== fuzzing for ${FUZZ_SECONDS:-60} s"
+echo "== fuzzing for ${FUZZ_SECONDS:-60} s, and the package's Release build beside it"
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$jobs"
+# The fuzzer keeps one core busy; the package build takes one job beside it,
+# in a process group of its own so that a failure here stops all of it.
+mkdir -p build
+CMAKE_BUILD_PARALLEL_LEVEL=1 setsid scripts/package.sh >build/package.path 2>build/package.log &
+package_build=$!
+trap 'kill -- -"$package_build" 2>/dev/null || true' EXIT
 scripts/fuzz.sh "${FUZZ_SECONDS:-60}"
+
+echo "== package (build log: build/package.log)"
+if ! wait "$package_build"; then
+  tail -n 40 build/package.log >&2
+  echo "scripts/package.sh failed" >&2
+  exit 1
+fi
+trap - EXIT
+tests/package-check.sh "$(tail -n 1 build/package.path)"

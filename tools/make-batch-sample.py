@@ -5,7 +5,7 @@ The cases are typical of scripts that check formats: amounts with signs,
 points and commas, under patterns with Z, 9, floating signs, commas and the
 yen sign. The same seed always gives the same file.
 
-Usage: make-batch-sample.py [LINES] [--seed N] > sample.tsv
+Usage: tools/make-batch-sample.py [LINES] [--seed N] > sample.tsv
 """
 
 import argparse

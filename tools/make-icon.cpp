@@ -1,23 +1,31 @@
-// Draws the program's icon, app/RvNumEditP.png: a column ruler over an edited
-// number on a blue tile. Run once when the design changes:
-//   cmake --build <dir> --target make_icon && <dir>/app/make_icon app/RvNumEditP.png
+// Draws the program's icon, a column ruler over an edited number on a blue
+// tile, SIZE pixels square (256 when absent). app/RvNumEditP.png is the 256
+// one, app/icons/ holds the smaller sizes the package installs. Run when the
+// design changes:
+//   cmake --build <dir> --target make_icon
+//   <dir>/tools/make_icon app/RvNumEditP.png
+//   for n in 16 22 24 32 48 64 128; do <dir>/tools/make_icon app/icons/RvNumEditP-$n.png $n; done
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <cstdio>
+#include <cstdlib>
 
 int main(int argc, char* argv[]) {
   QGuiApplication app(argc, argv);
-  if (argc != 2) {
-    std::fputs("usage: make_icon OUTPUT.png\n", stderr);
+  const int size = argc == 3 ? std::atoi(argv[2]) : 256;
+  if (argc < 2 || argc > 3 || size < 16 || size > 1024) {
+    std::fputs("usage: make_icon OUTPUT.png [SIZE]   (SIZE 16 to 1024, default 256)\n", stderr);
     return 2;
   }
+  // The design is drawn on a 256-pixel grid and scaled to the size asked for.
   constexpr int kSize = 256;
-  QImage image(kSize, kSize, QImage::Format_ARGB32_Premultiplied);
+  QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
   image.fill(Qt::transparent);
   QPainter p(&image);
   p.setRenderHint(QPainter::Antialiasing);
+  p.scale(double(size) / kSize, double(size) / kSize);
 
   QLinearGradient tile(0, 0, 0, kSize);
   tile.setColorAt(0, QColor(0x2f, 0x6f, 0xc0));

@@ -4,9 +4,11 @@
 from the lower left and a wave along the bottom, kept light in the middle where
 the text and the progress bar sit.
 
-Run once from this folder: python3 make-picture.py  (standard library only).
+Run when the design changes: python3 tools/make-picture.py  (standard library
+only). It writes launch/Image1.bmp wherever it is started from.
 """
 import math
+import os
 import struct
 
 WIDTH, HEIGHT = 463, 321
@@ -66,7 +68,8 @@ def main():
             row += bytes((b, g, r))
         row += b'\0' * (row_size - len(row))
         rows.append(bytes(row))
-    with open('Image1.bmp', 'wb') as f:
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'launch', 'Image1.bmp')
+    with open(path, 'wb') as f:
         f.write(header + info + b''.join(rows))
 
 
