@@ -7,13 +7,15 @@
 #   sudo apt install ./build/package/rvnumedit_<version>_<arch>.deb
 # CMAKE_BUILD_PARALLEL_LEVEL sets the build's jobs (default: all cores).
 # The package's maintainer is whoever builds it: DEBFULLNAME and DEBEMAIL
-# when set (as for dch), else git's user.name and user.email.
+# when set (as for dch), else git's user.name and user.email, else the
+# author of the commit being packaged (so a fresh clone on a machine with no
+# git identity, such as CI, still builds it).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 exec 3>&1 1>&2
 
-name=${DEBFULLNAME:-$(git config user.name || true)}
-email=${DEBEMAIL:-$(git config user.email || true)}
+name=${DEBFULLNAME:-$(git config user.name || git log -1 --format=%an 2>/dev/null || true)}
+email=${DEBEMAIL:-$(git config user.email || git log -1 --format=%ae 2>/dev/null || true)}
 if [[ -z $name || -z $email ]]; then
   echo "package.sh: who maintains the package? Set DEBFULLNAME and DEBEMAIL (or git's user.name and user.email)" >&2
   exit 1
