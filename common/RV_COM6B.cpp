@@ -66,70 +66,69 @@ bool IsSignificant(char c) { return static_cast<unsigned char>(c) >= '0' || c ==
 // Digits are every byte but signs, points, ',' and '\'; they need not be
 // adjacent ("1,2" has the digits 1 and 2).
 struct Value {
-  std::string_view intText;   // holds the integer digits
-  std::string_view fracText;  // holds the fraction digits, after the first point
+  const char* intBegin;  // [intBegin, intEnd) holds the integer digits
+  const char* intEnd;
+  const char* fracBegin = nullptr;  // [fracBegin, fracEnd) holds the fraction digits
+  const char* fracEnd = nullptr;
   Pos intDigits = 0;
   Pos fracDigits = 0;
-  bool intPacked = true;   // intText is nothing but its digits
-  bool fracPacked = true;  // fracText is nothing but its digits
+  bool intPacked = true;   // nothing but digits between intEnd - intDigits and intEnd
+  bool fracPacked = true;  // nothing but digits between fracBegin and fracEnd
   bool negative = false;
 };
 
+constexpr char kZero[] = "0";
+
 Value Split(std::string_view text) {
+  const char* p = text.data();
+  const char* const end = p + text.size();
   // Leading zeros and spaces go; an empty value is zero; a leading point gets
   // a zero in front of it, which is then the whole integer part.
-  std::size_t start = 0;
-  while (start < text.size() && (text[start] == '0' || text[start] == ' ')) ++start;
-  text.remove_prefix(start);
-  Value value;
-  if (text.empty()) {
-    value.intText = "0";
-    value.intDigits = 1;
-    return value;
-  }
+  while (p != end && (*p == '0' || *p == ' ')) ++p;
+  Value value{.intBegin = kZero, .intEnd = kZero + 1, .intDigits = 1};
+  if (p == end) return value;
 
   // The last '+' or '-' anywhere gives the sign; a NUL ends the text.
-  std::size_t i = 0;
-  std::size_t lastDropped = 0;  // one past the last non-digit before the point
-  for (; i < text.size(); ++i) {
-    const ValueByte kind = Classify(text[i]);
-    if (kind == ValueByte::kDigit) {
-      ++value.intDigits;
-      continue;
-    }
+  const char* const intBegin = p;
+  const char* afterDropped = p;  // just after the last non-digit
+  Pos dropped = 0;
+  ValueByte kind = ValueByte::kEnd;
+  for (; p != end; ++p) {
+    kind = Classify(*p);
+    if (kind == ValueByte::kDigit) continue;
     if (kind == ValueByte::kPoint || kind == ValueByte::kEnd) break;
     if (kind != ValueByte::kDropped) value.negative = kind == ValueByte::kMinus;
-    lastDropped = i + 1;
+    ++dropped;
+    afterDropped = p + 1;
   }
-  value.intText = text.substr(0, i);
-  value.intPacked = value.intDigits == static_cast<Pos>(i - lastDropped);
-  if (i == 0 && i < text.size() && text[0] == '.') {
-    value.intText = "0";
-    value.intDigits = 1;
+  if (p != intBegin || kind != ValueByte::kPoint) {
+    value.intBegin = intBegin;
+    value.intEnd = p;
+    value.intDigits = (p - intBegin) - dropped;
+    value.intPacked = p - afterDropped == value.intDigits;
   }
-  if (i == text.size() || text[i] == '\0') return value;
+  if (p == end || kind == ValueByte::kEnd) return value;
 
-  const std::size_t fracStart = i + 1;
-  for (i = fracStart; i < text.size(); ++i) {
-    const ValueByte kind = Classify(text[i]);
-    if (kind == ValueByte::kDigit) {
-      ++value.fracDigits;
-      continue;
-    }
+  value.fracBegin = ++p;
+  dropped = 0;
+  for (; p != end; ++p) {
+    kind = Classify(*p);
+    if (kind == ValueByte::kDigit) continue;
     if (kind == ValueByte::kEnd) break;
     if (kind == ValueByte::kPlus || kind == ValueByte::kMinus) {
       value.negative = kind == ValueByte::kMinus;
     }
-    value.fracPacked = false;
+    ++dropped;
   }
-  value.fracText = text.substr(fracStart, i - fracStart);
+  value.fracEnd = p;
+  value.fracDigits = (p - value.fracBegin) - dropped;
+  value.fracPacked = dropped == 0;
   return value;
 }
 
-// The next digit of `text` from `i` on, moving `i` past it.
-char NextDigit(std::string_view text, std::size_t& i) {
-  while (Classify(text[i]) != ValueByte::kDigit) ++i;
-  return text[i++];
+// Copies `count` bytes; a plain loop, as the counts are small.
+void CopySmall(const char* from, Pos count, char* to) {
+  for (Pos i = 0; i < count; ++i) to[i] = from[i];
 }
 
 }  // namespace
@@ -203,15 +202,15 @@ void NumEditPattern::Place(const Layout& layout, std::string_view pattern, std::
   } else if (value.intDigits > 0) {
     if (value.intPacked && !layout.intCommas) {
       lead = intWidth - value.intDigits;
-      std::copy(value.intText.end() - value.intDigits, value.intText.end(), out + lead);
+      CopySmall(value.intEnd - value.intDigits, value.intDigits, out + lead);
     } else {
-      std::size_t i = value.intText.size();
+      const char* from = value.intEnd;
       for (Pos placed = 0; placed < value.intDigits; ++placed) {
         --lead;
         while (pattern[lead] == ',') out[lead--] = ',';
-        do --i;
-        while (Classify(value.intText[i]) != ValueByte::kDigit);
-        out[lead] = value.intText[i];
+        do --from;
+        while (Classify(*from) != ValueByte::kDigit);
+        out[lead] = *from;
       }
     }
     // Leading zeros blank under 'Z', '-', '+' and ',' up to the first other
@@ -225,10 +224,13 @@ void NumEditPattern::Place(const Layout& layout, std::string_view pattern, std::
     const Pos placed = std::min(value.fracDigits, fracWidth);
     char* const frac = out + intWidth + 1;
     if (value.fracPacked) {
-      std::copy(value.fracText.begin(), value.fracText.begin() + placed, frac);
+      CopySmall(value.fracBegin, placed, frac);
     } else {
-      std::size_t i = 0;
-      for (Pos r = 0; r < placed; ++r) frac[r] = NextDigit(value.fracText, i);
+      const char* from = value.fracBegin;
+      for (Pos r = 0; r < placed; ++r) {
+        while (Classify(*from) != ValueByte::kDigit) ++from;
+        frac[r] = *from++;
+      }
     }
     // When the padding blanked to its left end, trailing zero digits blank
     // too, and the point with them when every position after it did.
