@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 
 // How it works. A pattern is analysed once into a Layout and a blank result:
 // the fill ('0' or spaces), the point, and the fraction's padding with its
@@ -126,9 +128,27 @@ Value Split(std::string_view text) {
   return value;
 }
 
-// Copies `count` bytes; a plain loop, as the counts are small.
+// Copies `count` bytes. The counts are small, so two fixed-size copies that
+// may overlap do it without a loop or a call.
 void CopySmall(const char* from, Pos count, char* to) {
-  for (Pos i = 0; i < count; ++i) to[i] = from[i];
+  const auto copy = [&](auto chunk) {
+    constexpr Pos size = sizeof chunk;
+    std::memcpy(&chunk, from, size);
+    std::memcpy(to, &chunk, size);
+    std::memcpy(&chunk, from + count - size, size);
+    std::memcpy(to + count - size, &chunk, size);
+  };
+  if (count > 16) {
+    std::memcpy(to, from, static_cast<std::size_t>(count));
+  } else if (count >= 8) {
+    copy(std::uint64_t{});
+  } else if (count >= 4) {
+    copy(std::uint32_t{});
+  } else if (count >= 2) {
+    copy(std::uint16_t{});
+  } else if (count == 1) {
+    *to = *from;
+  }
 }
 
 }  // namespace
