@@ -154,41 +154,47 @@ void CopySmall(const char* from, Pos count, char* to) {
 }  // namespace
 
 NumEditPattern::Layout NumEditPattern::Analyse(std::string_view pattern) {
-  Layout layout;
+  // Locals, not the layout's fields, so that the compiler keeps them in
+  // registers; the flags of all positions add up without branches.
+  const char* const text = pattern.data();
   const Pos size = static_cast<Pos>(pattern.size());
-  unsigned char seen = 0;  // flags of every integer position
-  bool leadOpen = true;
+  unsigned char seen = 0;        // flags of any integer position
+  unsigned char leading = 0xFF;  // flags of every position so far
+  Pos blankLead = 0;
   Pos commas = 0;
+  Pos signAt = -1;
   Pos p = 0;
   for (; p < size; ++p) {
-    const unsigned char flags = Flags(pattern[p]);
+    const unsigned char flags = Flags(text[p]);
     if (flags & (kPatternPoint | kPatternEnd)) break;
     seen |= flags;
-    if (flags & kSignAsking) layout.sign = pattern[p];
+    leading &= flags;
+    blankLead += (leading & kBlanksLead) != 0;
     commas += (flags & kComma) != 0;
-    if (leadOpen && !(flags & kBlanksLead)) {
-      layout.blankLead = p;
-      leadOpen = false;
-    }
+    signAt = (flags & kSignAsking) ? p : signAt;
   }
-  if (leadOpen) layout.blankLead = p;
-  layout.intWidth = p;
-  layout.zeroFill = !(seen & kNotDecimal);
-  layout.intCommas = commas > 0;
+  const Pos intWidth = p;
+  const bool intCommas = commas > 0;
 
   // The point and the fraction positions: signs and commas count here too.
-  if (p < size && pattern[p] == '.') {
+  Pos blankTail = 0;
+  if (p < size && text[p] == '.') {
     for (++p; p < size; ++p) {
-      const unsigned char flags = Flags(pattern[p]);
+      const unsigned char flags = Flags(text[p]);
       if (flags & kPatternEnd) break;
-      if (flags & kSignAsking) layout.sign = pattern[p];
       commas += (flags & kComma) != 0;
-      layout.blankTail = (flags & kBlanksZero) ? layout.blankTail + 1 : 0;
+      signAt = (flags & kSignAsking) ? p : signAt;
+      blankTail = (flags & kBlanksZero) ? blankTail + 1 : 0;
     }
   }
-  layout.width = p;
-  layout.maxIntDigits = layout.intWidth - commas;
-  return layout;
+  return Layout{.width = p,
+                .intWidth = intWidth,
+                .maxIntDigits = intWidth - commas,
+                .blankLead = blankLead,
+                .blankTail = blankTail,
+                .zeroFill = !(seen & kNotDecimal),
+                .intCommas = intCommas,
+                .sign = signAt < 0 ? ' ' : text[signAt]};
 }
 
 void NumEditPattern::WriteBlank(const Layout& layout, char* out) {
