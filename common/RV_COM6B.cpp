@@ -81,6 +81,12 @@ struct Value {
 
 constexpr char kZero[] = "0";
 
+// The first byte from `p` on that is not a digit, or `end`.
+const char* SkipDigits(const char* p, const char* const end) {
+  while (p != end && Classify(*p) == ValueByte::kDigit) ++p;
+  return p;
+}
+
 Value Split(std::string_view text) {
   const char* p = text.data();
   const char* const end = p + text.size();
@@ -94,33 +100,32 @@ Value Split(std::string_view text) {
   const char* const intBegin = p;
   const char* afterDropped = p;  // just after the last non-digit
   Pos dropped = 0;
-  ValueByte kind = ValueByte::kEnd;
-  for (; p != end; ++p) {
-    kind = Classify(*p);
-    if (kind == ValueByte::kDigit) continue;
+  while ((p = SkipDigits(p, end)) != end) {
+    const ValueByte kind = Classify(*p);
     if (kind == ValueByte::kPoint || kind == ValueByte::kEnd) break;
     if (kind != ValueByte::kDropped) value.negative = kind == ValueByte::kMinus;
     ++dropped;
-    afterDropped = p + 1;
+    afterDropped = ++p;
   }
-  if (p != intBegin || kind != ValueByte::kPoint) {
+  const bool point = p != end && *p == '.';
+  if (p != intBegin || !point) {
     value.intBegin = intBegin;
     value.intEnd = p;
     value.intDigits = (p - intBegin) - dropped;
     value.intPacked = p - afterDropped == value.intDigits;
   }
-  if (p == end || kind == ValueByte::kEnd) return value;
+  if (!point) return value;
 
   value.fracBegin = ++p;
   dropped = 0;
-  for (; p != end; ++p) {
-    kind = Classify(*p);
-    if (kind == ValueByte::kDigit) continue;
+  while ((p = SkipDigits(p, end)) != end) {
+    const ValueByte kind = Classify(*p);
     if (kind == ValueByte::kEnd) break;
     if (kind == ValueByte::kPlus || kind == ValueByte::kMinus) {
       value.negative = kind == ValueByte::kMinus;
     }
     ++dropped;
+    ++p;
   }
   value.fracEnd = p;
   value.fracDigits = (p - value.fracBegin) - dropped;
