@@ -202,14 +202,15 @@ NumEditPattern::Layout NumEditPattern::Analyse(std::string_view pattern) {
                 .sign = signAt < 0 ? ' ' : text[signAt]};
 }
 
-void NumEditPattern::WriteBlank(const Layout& layout, char* out) {
-  const Pos width = layout.width;
+std::string NumEditPattern::Blank(const Layout& layout) {
+  std::string blank(static_cast<std::size_t>(layout.width), layout.zeroFill ? '0' : ' ');
+  char* const out = blank.data();  // a char store may alias the string's own fields
   const Pos intWidth = layout.intWidth;
-  std::fill(out, out + intWidth, layout.zeroFill ? '0' : ' ');
-  if (intWidth == width) return;
-  out[intWidth] = '.';
-  std::fill(out + intWidth + 1, out + width - layout.blankTail, '0');
-  std::fill(out + width - layout.blankTail, out + width, ' ');
+  const Pos zerosEnd = layout.width - layout.blankTail;
+  if (intWidth < layout.width) out[intWidth] = '.';
+  for (Pos r = intWidth + 1; r < zerosEnd; ++r) out[r] = '0';
+  for (Pos r = std::max(zerosEnd, intWidth + 1); r < layout.width; ++r) out[r] = ' ';
+  return blank;
 }
 
 void NumEditPattern::Place(const Layout& layout, std::string_view pattern, std::string_view text,
@@ -293,10 +294,8 @@ void NumEditPattern::Place(const Layout& layout, std::string_view pattern, std::
 std::string NumEditStr(std::string_view value, std::string_view pattern) {
   if (pattern.empty()) pattern = kDefaultPattern;
   const NumEditPattern::Layout layout = NumEditPattern::Analyse(pattern);
-  std::string out(static_cast<std::size_t>(layout.width), '\0');
-  char* const o = out.data();  // a char store may alias the string's own fields
-  NumEditPattern::WriteBlank(layout, o);
-  NumEditPattern::Place(layout, pattern, value, o);
+  std::string out = NumEditPattern::Blank(layout);
+  NumEditPattern::Place(layout, pattern, value, out.data());
   return out;
 }
 
@@ -304,9 +303,7 @@ NumEditPattern::NumEditPattern(std::string_view pattern)
     : layout_(Analyse(pattern.empty() ? kDefaultPattern : pattern)),
       pattern_(pattern.empty() ? kDefaultPattern
                                : pattern.substr(0, static_cast<std::size_t>(layout_.width))),
-      blank_(static_cast<std::size_t>(layout_.width), '\0') {
-  WriteBlank(layout_, blank_.data());
-}
+      blank_(Blank(layout_)) {}
 
 std::string NumEditPattern::Edit(std::string_view value) const {
   std::string out(blank_);

@@ -49,7 +49,7 @@ class NumEditPattern {
   };
 
   static Layout Analyse(std::string_view pattern);
-  static void WriteBlank(const Layout& layout, char* out);
+  static std::string Blank(const Layout& layout);
   static void Place(const Layout& layout, std::string_view pattern, std::string_view value,
                     char* out);
 
