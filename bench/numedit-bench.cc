@@ -105,11 +105,14 @@ class RatioReporter : public benchmark::ConsoleReporter {
     ConsoleReporter::ReportRuns(runs);
   }
 
-  // Each benchmark's time over the floor's, repetition by repetition.
+  // Each benchmark's time over the floor's, repetition by repetition: the
+  // median and the range; and the fastest repetition over the floor's
+  // fastest, the least disturbed by other work on the machine.
   void PrintRatios() const {
     const auto floor = times_.find("BM_Floor");
     if (floor == times_.end()) return;
-    std::printf("\nRatio to the floor (median, range; %zu repetitions):\n", floor->second.size());
+    std::printf("\nRatio to the floor (%zu repetitions): median (range), fastest over fastest\n",
+                floor->second.size());
     for (const auto& [name, goal] : std::vector<std::pair<std::string, double>>{
              {"BM_NumEditStr", 4.5}, {"BM_Edit", 3.0}, {"BM_EditTo", 2.5}}) {
       const auto found = times_.find(name);
@@ -120,11 +123,12 @@ class RatioReporter : public benchmark::ConsoleReporter {
       }
       if (ratios.empty()) continue;
       std::sort(ratios.begin(), ratios.end());
-      const double median = ratios.size() % 2 == 1
-                                ? ratios[ratios.size() / 2]
-                                : (ratios[ratios.size() / 2 - 1] + ratios[ratios.size() / 2]) / 2;
-      std::printf("  %-14s %5.2fx  (%.2fx to %.2fx)  goal %.1fx\n", name.c_str() + 3, median,
-                  ratios.front(), ratios.back(), goal);
+      const std::size_t n = ratios.size();
+      const double median = n % 2 == 1 ? ratios[n / 2] : (ratios[n / 2 - 1] + ratios[n / 2]) / 2;
+      const double fastest = *std::min_element(found->second.begin(), found->second.end()) /
+                             *std::min_element(floor->second.begin(), floor->second.end());
+      std::printf("  %-11s %5.2fx (%.2fx to %.2fx), fastest %.2fx; goal %.1fx\n", name.c_str() + 3,
+                  median, ratios.front(), ratios.back(), fastest, goal);
     }
   }
 

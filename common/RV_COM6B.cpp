@@ -70,12 +70,11 @@ bool IsSignificant(char c) { return static_cast<unsigned char>(c) >= '0' || c ==
 struct Value {
   const char* intBegin;  // [intBegin, intEnd) holds the integer digits
   const char* intEnd;
-  const char* fracBegin = nullptr;  // [fracBegin, fracEnd) holds the fraction digits
-  const char* fracEnd = nullptr;
+  const char* fracBegin = nullptr;  // the fraction digits start here
   Pos intDigits = 0;
   Pos fracDigits = 0;
   bool intPacked = true;   // nothing but digits between intEnd - intDigits and intEnd
-  bool fracPacked = true;  // nothing but digits between fracBegin and fracEnd
+  bool fracPacked = true;  // nothing but fracDigits digits from fracBegin on
   bool negative = false;
 };
 
@@ -127,7 +126,6 @@ Value Split(std::string_view text) {
     ++dropped;
     ++p;
   }
-  value.fracEnd = p;
   value.fracDigits = (p - value.fracBegin) - dropped;
   value.fracPacked = dropped == 0;
   return value;
