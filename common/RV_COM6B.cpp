@@ -34,13 +34,14 @@ constexpr std::array<ValueByte, 256> kValueBytes = [] {
 
 ValueByte Classify(char c) { return kValueBytes[static_cast<unsigned char>(c)]; }
 
-// What a byte means in a pattern, as flags.
+// What a byte means in a pattern, as flags. The two lowest are counted, so
+// they add up without a comparison.
 enum PatternByte : unsigned char {
-  kNotDecimal = 1,  // clears the zero fill before the point
-  kBlanksZero = 2,  // 'Z', '-', '+': zeros blank under it
-  kBlanksLead = 4,  // the same and ',': leading zeros blank under it
-  kSignAsking = 8,  // '-', '+', '\': asks for a floating sign
-  kComma = 16,
+  kComma = 1,
+  kBlanksLead = 2,   // 'Z', '-', '+' and ',': leading zeros blank under it
+  kBlanksZero = 4,   // 'Z', '-', '+': zeros blank under it
+  kSignAsking = 8,   // '-', '+', '\': asks for a floating sign
+  kNotDecimal = 16,  // clears the zero fill before the point
   kPatternPoint = 32,
   kPatternEnd = 64,
 };
@@ -172,8 +173,8 @@ NumEditPattern::Layout NumEditPattern::Analyse(std::string_view pattern) {
     if (flags & (kPatternPoint | kPatternEnd)) break;
     seen |= flags;
     leading &= flags;
-    blankLead += (leading & kBlanksLead) != 0;
-    commas += (flags & kComma) != 0;
+    blankLead += (leading & kBlanksLead) >> 1;
+    commas += flags & kComma;
     signAt = (flags & kSignAsking) ? p : signAt;
   }
   const Pos intWidth = p;
@@ -185,7 +186,7 @@ NumEditPattern::Layout NumEditPattern::Analyse(std::string_view pattern) {
     for (++p; p < size; ++p) {
       const unsigned char flags = Flags(text[p]);
       if (flags & kPatternEnd) break;
-      commas += (flags & kComma) != 0;
+      commas += flags & kComma;
       signAt = (flags & kSignAsking) ? p : signAt;
       blankTail = (flags & kBlanksZero) ? blankTail + 1 : 0;
     }
