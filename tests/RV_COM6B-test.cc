@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <new>
 #include <optional>
@@ -251,35 +250,27 @@ class TextMaker {
 TEST(NumEditStr, AgreesWithTheReference) {
   TextMaker maker(20261215);
   std::string buffer;
-  long cases = 0;
   for (int round = 0; round < 50000; ++round) {
     const std::string pattern = maker.Make();
     const NumEditPattern compiled(pattern);
-    for (int i = 0; i < 6; ++i, ++cases) {
+    for (int i = 0; i < 6; ++i) {
       const std::string value = maker.Make();
       const std::string expected = NumEditReference::NumEditStr(value, pattern);
       const auto trace = [&] { return "«" + value + "» under «" + pattern + "»"; };
       ASSERT_EQ(NumEditStr(value, pattern), expected) << trace();
       ASSERT_EQ(compiled.Edit(value), expected) << trace();
-      buffer.assign(value, 0, 2);  // a buffer that already holds something
+      buffer = "> ";  // a reused buffer that already holds something
       compiled.EditTo(value, buffer);
-      ASSERT_EQ(buffer.substr(std::min<std::size_t>(value.size(), 2)), expected) << trace();
+      ASSERT_EQ(buffer, "> " + expected) << trace();
     }
   }
-  EXPECT_EQ(cases, 300000);
 }
 
 TEST(NumEditPattern, WidthIsThePatternInForce) {
   EXPECT_EQ(NumEditPattern("").Width(), 10u);  // the default pattern
   EXPECT_EQ(NumEditPattern("ZZ9.99").Width(), 6u);
-  EXPECT_EQ(NumEditPattern("ZZ9\0"
-                           "99"s)
-                .Width(),
-            3u);  // up to the NUL
-  EXPECT_EQ(NumEditPattern("\0"
-                           "99"s)
-                .Width(),
-            0u);
+  EXPECT_EQ(NumEditPattern(std::string("ZZ9") + '\0' + "99").Width(), 3u);  // up to the NUL
+  EXPECT_EQ(NumEditPattern(std::string(1, '\0') + "99").Width(), 0u);
   EXPECT_EQ(NumEditPattern(std::string(40, 'Z')).Width(), 40u);
 }
 
