@@ -32,7 +32,30 @@ class NumEditPattern {
   std::size_t Width() const;
 
  private:
-  std::string pattern_;  // placeholder until the analysis lands
+  friend std::string NumEditStr(std::string_view value, std::string_view pattern);
+
+  using Pos = std::ptrdiff_t;
+
+  // What the pattern asks of every value.
+  struct Layout {
+    Pos width = 0;           // characters of the pattern in force
+    Pos intWidth = 0;        // positions before the first point; all of them without one
+    Pos maxIntDigits = 0;    // integer digits that fit: intWidth less every comma
+    Pos blankLead = 0;       // leading run of 'Z', '-', '+' and ',': leading zeros blank there
+    Pos blankTail = 0;       // trailing run of 'Z', '-', '+' after the point: trailing zeros blank
+    bool zeroFill = true;    // only decimal digits before the point: unused positions show '0'
+    bool intCommas = false;  // commas among the integer positions
+    char sign = ' ';         // the last '-', '+' or '\' of the pattern; ' ' for none
+  };
+
+  static Layout Analyse(std::string_view pattern);
+  static std::string Blank(const Layout& layout);
+  static void Place(const Layout& layout, std::string_view pattern, std::string_view value,
+                    char* out);
+
+  Layout layout_;
+  std::string pattern_;  // up to its first NUL
+  std::string blank_;    // the result before any digit or sign is placed
 };
 
 }  // namespace RV_COM6B

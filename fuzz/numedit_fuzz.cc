@@ -1,6 +1,7 @@
-// Fuzz target: the numeric edit routine, the code page 932 conversion and
-// the numedit batch mode, each checked against a property that must always
-// hold. The first input byte splits the rest into value and pattern.
+// Fuzz target: the numeric edit routine against its step-by-step reference,
+// and the code page 932 conversion and the numedit batch mode each against a
+// property that must always hold. The first input byte splits the rest into
+// value and pattern.
 
 #include <algorithm>
 #include <cstdint>
@@ -11,6 +12,7 @@
 
 #include "Cp932.h"
 #include "NumEditCli.h"
+#include "NumEditReference.h"
 #include "RV_COM6B.h"
 
 namespace {
@@ -19,7 +21,8 @@ void Check(bool ok) {
   if (!ok) __builtin_trap();
 }
 
-// Any value under any pattern: as wide as the pattern in force.
+// Any value under any pattern: byte for byte the reference's result, whether
+// edited at once, by a compiled pattern, or appended to a buffer.
 void CheckRoutine(std::string_view input) {
   if (input.empty()) return;
   const std::string_view rest = input.substr(1);
@@ -29,7 +32,16 @@ void CheckRoutine(std::string_view input) {
   const std::string_view pattern = rest.substr(split);
   const std::string_view inForce =
       pattern.empty() ? RV_COM6B::kDefaultPattern : pattern.substr(0, pattern.find('\0'));
-  Check(RV_COM6B::NumEditStr(value, pattern).size() == inForce.size());
+  const std::string expected = NumEditReference::NumEditStr(value, pattern);
+  Check(expected.size() == inForce.size());
+  Check(RV_COM6B::NumEditStr(value, pattern) == expected);
+  const RV_COM6B::NumEditPattern compiled(pattern);
+  Check(compiled.Width() == inForce.size());
+  Check(compiled.Edit(value) == expected);
+  std::string appended(input.substr(0, 3));
+  const std::string before = appended;
+  compiled.EditTo(value, appended);
+  Check(appended == before + expected);
 }
 
 // Every byte keeps its column, and what decodes cleanly encodes back to text

@@ -9,6 +9,7 @@ packages=(
   qt6-base-dev qt6-qpa-plugins libgl-dev        # the windows
   fonts-ipafont-gothic                          # Japanese fixed-pitch and proportional fonts
   libgtest-dev libgmock-dev libbenchmark-dev    # tests and benchmark (GTest's CMake package names gmock too)
+  valgrind                                      # instruction counts of the benchmark (callgrind)
   clang libclang-rt-14-dev                      # libFuzzer
   xvfb xauth xdotool                            # the real-X smoke test and screenshots
   dpkg-dev help2man lintian                     # the Debian package, its manual pages and its check

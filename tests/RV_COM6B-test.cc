@@ -6,10 +6,14 @@
 
 #include <cstdlib>
 #include <new>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "NumEditReference.h"
+
+using RV_COM6B::NumEditPattern;
 using RV_COM6B::NumEditStr;
 using namespace std::string_literals;
 
@@ -22,11 +26,19 @@ struct Row {
   std::string expected;
 };
 
+// Each row through every entry point, and through the reference the
+// generated cases are checked against.
 void CheckRows(const std::vector<Row>& rows) {
   for (const Row& row : rows) {
     SCOPED_TRACE(testing::Message() << "row at line " << row.line << ": «" << row.value
                                     << "» under «" << row.pattern << "»");
     EXPECT_EQ(NumEditStr(row.value, row.pattern), row.expected);
+    const NumEditPattern pattern(row.pattern);
+    EXPECT_EQ(pattern.Edit(row.value), row.expected);
+    std::string appended = "[";
+    pattern.EditTo(row.value, appended);
+    EXPECT_EQ(appended, "[" + row.expected);
+    EXPECT_EQ(NumEditReference::NumEditStr(row.value, row.pattern), row.expected) << "reference";
   }
 }
 
@@ -212,6 +224,67 @@ TEST(NumEditStr, WidthProperty) {
   }
 }
 
+// Random texts, biased towards the characters that mean something, with NUL,
+// bytes from 0x80 up, empty texts and texts longer than 30 bytes.
+class TextMaker {
+ public:
+  explicit TextMaker(unsigned seed) : rng_(seed) {}
+
+  std::string Make() {
+    static const std::string kMeaningful = "0000123456789ZZZ99--++\\,,..  *a\x82\xA0"s + '\0';
+    const std::size_t maxLength = rng_() % 8 == 0 ? 45 : 12;
+    std::string text(rng_() % (maxLength + 1), '\0');
+    const bool anyByte = rng_() % 4 == 0;
+    for (char& c : text) {
+      c = anyByte ? static_cast<char>(rng_()) : kMeaningful[rng_() % kMeaningful.size()];
+    }
+    return text;
+  }
+
+ private:
+  std::mt19937 rng_;
+};
+
+// Every entry point agrees with the step-by-step reference, byte for byte.
+// Each compiled pattern edits several values, so no state leaks between them.
+TEST(NumEditStr, AgreesWithTheReference) {
+  TextMaker maker(20261215);
+  std::string buffer;
+  for (int round = 0; round < 50000; ++round) {
+    const std::string pattern = maker.Make();
+    const NumEditPattern compiled(pattern);
+    for (int i = 0; i < 6; ++i) {
+      const std::string value = maker.Make();
+      const std::string expected = NumEditReference::NumEditStr(value, pattern);
+      const auto trace = [&] { return "«" + value + "» under «" + pattern + "»"; };
+      ASSERT_EQ(NumEditStr(value, pattern), expected) << trace();
+      ASSERT_EQ(compiled.Edit(value), expected) << trace();
+      buffer = "> ";  // a reused buffer that already holds something
+      compiled.EditTo(value, buffer);
+      ASSERT_EQ(buffer, "> " + expected) << trace();
+    }
+  }
+}
+
+TEST(NumEditPattern, WidthIsThePatternInForce) {
+  EXPECT_EQ(NumEditPattern("").Width(), 10u);  // the default pattern
+  EXPECT_EQ(NumEditPattern("ZZ9.99").Width(), 6u);
+  EXPECT_EQ(NumEditPattern(std::string("ZZ9") + '\0' + "99").Width(), 3u);  // up to the NUL
+  EXPECT_EQ(NumEditPattern(std::string(1, '\0') + "99").Width(), 0u);
+  EXPECT_EQ(NumEditPattern(std::string(40, 'Z')).Width(), 40u);
+}
+
+TEST(NumEditPattern, CopiesEditAlike) {
+  // Longer than a string keeps in itself.
+  std::optional<NumEditPattern> original(std::in_place, std::string(40, '-') + "9.99");
+  const NumEditPattern copy = *original;
+  NumEditPattern assigned("9");
+  assigned = *original;
+  original.reset();  // the copies own what they use
+  EXPECT_EQ(copy.Edit("-1234.5"), std::string(36, ' ') + "-1234.50");
+  EXPECT_EQ(assigned.Edit("1234.5"), std::string(37, ' ') + "1234.50");
+}
+
 // Counts heap allocations on this thread while a scope is active.
 thread_local long gAllocations = -1;
 
@@ -241,6 +314,20 @@ TEST(NumEditStr, AllocatesAtMostTheResult) {
     EXPECT_LE(count, result.size() > std::string().capacity() ? 1 : 0)
         << "«" << value << "» «" << pattern << "»";
   }
+}
+
+TEST(NumEditPattern, EditToAllocatesNothingWithRoom) {
+  const NumEditPattern pattern(std::string(25, '-') + "9.99");
+  std::string out;
+  out.reserve(100);
+  out = "> ";
+  gAllocations = 0;
+  pattern.EditTo("-123456.789", out);
+  pattern.EditTo("7", out);
+  const long count = gAllocations;
+  gAllocations = -1;
+  EXPECT_EQ(count, 0);
+  EXPECT_EQ(out, "> " + std::string(19, ' ') + "-123456.78" + std::string(25, ' ') + "7.00");
 }
 
 }  // namespace
