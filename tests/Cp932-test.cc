@@ -40,6 +40,9 @@ TEST(Cp932, ToUtf8) {
   for (const Row& row : rows) {
     SCOPED_TRACE(testing::Message() << "row at line " << row.line);
     EXPECT_EQ(Cp932::ToUtf8(row.bytes), row.expected);
+    std::string appended = "x";
+    Cp932::AppendUtf8(row.bytes, appended);
+    EXPECT_EQ(appended, "x" + row.expected);
   }
 }
 
@@ -78,6 +81,24 @@ TEST(Cp932, FromUtf8) {
     const Cp932::Encoded encoded = Cp932::FromUtf8(row.utf8, Cp932::Unmappable::Fail);
     EXPECT_EQ(row.error ? encoded.error : encoded.bytes, row.expected);
     EXPECT_EQ(encoded.ok(), !row.error);
+
+    // The same in the text's own storage, and appended to what is there.
+    std::string text = row.utf8, error;
+    const std::size_t length = Cp932::FromUtf8InPlace(text, Cp932::Unmappable::Fail, error);
+    if (row.error) {
+      EXPECT_EQ(length, std::string::npos);
+      EXPECT_EQ(error, row.expected);
+    } else {
+      EXPECT_EQ(text.substr(0, length), row.expected);
+    }
+    std::string appended = "x";
+    error.clear();
+    EXPECT_EQ(Cp932::AppendFromUtf8(row.utf8, Cp932::Unmappable::Fail, appended, error),
+              !row.error);
+    EXPECT_EQ(appended, row.error ? "x" : "x" + row.expected);  // a failure appends nothing
+    if (row.error) {
+      EXPECT_EQ(error, row.expected);
+    }
   }
 }
 
