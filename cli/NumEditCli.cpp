@@ -74,6 +74,15 @@ constexpr std::string_view kTryHelp = " (see numedit --help)";
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::string_view kOutOfMemory = "too long to edit (out of memory)";
 
+// Appends a result of the routine as the user sees it.
+void AppendShown(std::string_view result, bool raw, std::string& out) {
+  if (raw) {
+    out += result;
+  } else {
+    Cp932::AppendUtf8(result, out);
+  }
+}
+
 // Collects output in one big block and hands it to stdio in large writes;
 // remembers the first failure so that it can be reported once.
 class Output {
@@ -94,6 +103,21 @@ class Output {
     buffer_.clear();
     // One enormous result must not keep its memory for the rest of the run.
     if (buffer_.capacity() > 4 * kBlock) std::string().swap(buffer_);
+  }
+  /// Appends a long result as shown, a block at a time, so that it is never
+  /// held twice.
+  void AppendLong(std::string_view result, bool raw) {
+    while (!result.empty()) {
+      std::size_t size = std::min(result.size(), kBlock);
+      // A block of code page 932 ends before a byte that cannot be the second
+      // of a pair, so that no pair is split.
+      while (!raw && size < result.size() && static_cast<unsigned char>(result[size]) >= 0x40) {
+        ++size;
+      }
+      AppendShown(result.substr(0, size), raw, buffer_);
+      result.remove_prefix(size);
+      if (!result.empty()) Flush();
+    }
   }
   /// True once a write has failed: nothing more reaches the file.
   bool Failed() const { return error_ != 0; }
@@ -180,15 +204,6 @@ bool ToRoutine(std::string_view text, bool raw, std::string& bytes, std::string&
   return Cp932::AppendFromUtf8(text, Cp932::Unmappable::Fail, bytes, error);
 }
 
-// Appends a result of the routine as the user sees it.
-void AppendShown(std::string_view result, bool raw, std::string& out) {
-  if (raw) {
-    out += result;
-  } else {
-    Cp932::AppendUtf8(result, out);
-  }
-}
-
 int RunSingle(const Options& options, std::FILE* out, std::FILE* err) {
   std::string value, pattern, error;
   if (!ToRoutine(options.operands[0], options.raw, value, error)) {
@@ -215,8 +230,7 @@ int RunSingle(const Options& options, std::FILE* out, std::FILE* err) {
 // most kLongest bytes.
 class PatternCache {
  public:
-  /// The compiled form of `pattern`, or nullptr when it is too long to keep:
-  /// the caller then compiles it for the one use.
+  /// The compiled form of `pattern`, or nullptr when it is too long to keep.
   const RV_COM6B::NumEditPattern* Find(std::string_view pattern) {
     if (pattern.size() > kLongest) return nullptr;
     if (last_ && last_->compiled && last_->key == pattern) return &*last_->compiled;
@@ -249,16 +263,6 @@ class PatternCache {
   std::array<Slot, kSlots> slots_;
   Slot* last_ = nullptr;
 };
-
-// Appends the edit of `value` under `pattern` to `out`, through the cache.
-void EditTo(PatternCache& cache, std::string_view value, std::string_view pattern,
-            std::string& out) {
-  if (const RV_COM6B::NumEditPattern* compiled = cache.Find(pattern)) {
-    compiled->EditTo(value, out);
-  } else {
-    RV_COM6B::NumEditPattern(pattern).EditTo(value, out);
-  }
-}
 
 // What batch and check mode share: the line count, CRLF, the byte-order
 // mark, and a message for a bad line.
@@ -328,27 +332,30 @@ class Batch : public LineMode {
     std::string& out = output_.Buffer();
     const std::size_t mark = out.size();
     try {
-      if (raw_) {
-        EditTo(cache_, value, pattern, out);
+      if (const RV_COM6B::NumEditPattern* compiled = cache_.Find(pattern)) {
+        if (raw_) {
+          compiled->EditTo(value, out);
+        } else {
+          result_.clear();
+          compiled->EditTo(value, result_);
+          Cp932::AppendUtf8(result_, out);
+        }
       } else {
-        result_.clear();
-        EditTo(cache_, value, pattern, result_);
-        Cp932::AppendUtf8(result_, out);
-        if (result_.capacity() > kKeptScratch) std::string().swap(result_);
+        // A pattern too long to keep, and as long a result: edited once and
+        // handed on in blocks, so that a line needs little more memory than
+        // itself and its result.
+        output_.AppendLong(RV_COM6B::NumEditStr(value, pattern), raw_);
       }
     } catch (const std::bad_alloc&) {
-      out.resize(mark);
-      std::string().swap(result_);
+      output_.Buffer().resize(mark);
       return Bad(kOutOfMemory);
     }
-    out += '\n';
+    output_.Buffer() += '\n';
     output_.FlushIfFull();
     return true;
   }
 
  private:
-  static constexpr std::size_t kKeptScratch = std::size_t{1} << 20;
-
   void BadLine() override { output_.Buffer() += '\n'; }
 
   std::string result_;  // the routine's bytes before they become UTF-8
@@ -410,7 +417,11 @@ class Check : public LineMode {
       }
     }
     result_.clear();
-    EditTo(cache_, bytes[0], bytes[1], result_);
+    if (const RV_COM6B::NumEditPattern* compiled = cache_.Find(bytes[1])) {
+      compiled->EditTo(bytes[0], result_);
+    } else {
+      result_ = RV_COM6B::NumEditStr(bytes[0], bytes[1]);
+    }
     if (result_ == bytes[2]) return true;
     ++differ_;
     std::string shown;
@@ -493,9 +504,11 @@ std::size_t ReadSome(std::FILE* in, char* data, std::size_t size, int& error) {
 template <typename LineHandler>
 int ReadLines(std::FILE* in, LineHandler& mode, Output& output, bool& allGood) {
   // Small inputs get a small buffer; big ones soon read a quarter MiB a time.
-  // Memory for a line stays within about one and a half times its length.
+  // A huge line grows the buffer by a quarter at a time (realloc moves no
+  // bytes at these sizes), so that it takes little more than its length.
   constexpr std::size_t kFirstBlock = std::size_t{1} << 12;
   constexpr std::size_t kBigBlock = std::size_t{1} << 18;
+  constexpr std::size_t kHugeLine = std::size_t{1} << 24;
   LineBuffer buffer;
   if (!buffer.Grow(kFirstBlock)) throw std::bad_alloc();
   std::size_t start = 0, end = 0;  // the unfinished line
@@ -509,7 +522,9 @@ int ReadLines(std::FILE* in, LineHandler& mode, Output& output, bool& allGood) {
         std::memmove(buffer.data(), buffer.data() + start, end - start);
         end -= start;
         start = 0;
-      } else if (!buffer.Grow(capacity < kBigBlock ? 2 * capacity : capacity + capacity / 2)) {
+      } else if (!buffer.Grow(capacity < kBigBlock   ? 2 * capacity
+                              : capacity < kHugeLine ? capacity + capacity / 2
+                                                     : capacity + capacity / 4)) {
         if (start > 0) {  // moving the line down makes room
           std::memmove(buffer.data(), buffer.data() + start, end - start);
           end -= start;
@@ -611,42 +626,47 @@ int RunProbe(const Options& options, std::FILE* out, std::FILE* err) {
   }
   const std::string fractionNines = fraction > 0 ? "." + std::string(fraction, '9') : "";
 
-  // Integer digits: the longest run of 9s that still fits, for either sign.
-  const auto mostDigits = [&](std::string_view sign) -> std::optional<std::size_t> {
-    std::optional<std::size_t> most;
-    for (std::size_t digits = 0; digits <= width + 1; ++digits) {
-      if (digits == 0 && fraction == 0) continue;  // no value to try
-      if (overflows(compiled.Edit(std::string(sign) + std::string(digits, '9') + fractionNines))) {
-        break;
-      }
-      most = digits;
+  // Integer digits: the longest run of 9s that still fits and shows; then
+  // the longest negative run that fits.
+  std::size_t integer = 0;
+  while (integer <= width) {
+    const std::string nines(integer + 1, '9');
+    if (overflows(compiled.Edit(nines + fractionNines)) || compiled.Edit(nines) == zero) break;
+    ++integer;
+  }
+  std::optional<std::size_t> negative;
+  for (std::size_t digits = integer + 1; digits-- > 0;) {
+    if (digits == 0 && fraction == 0) break;  // no value to try
+    if (!overflows(compiled.Edit("-" + std::string(digits, '9') + fractionNines))) {
+      negative = digits;
+      break;
     }
-    return most;
-  };
-  const std::optional<std::size_t> positive = mostDigits("");
-  const std::optional<std::size_t> negative = mostDigits("-");
+  }
 
   std::vector<std::string> values = {"0", "1", "-1"};
+  const auto show = [&](std::string value) {
+    if (std::find(values.begin(), values.end(), value) == values.end()) values.push_back(value);
+  };
   if (fraction > 0) {
     const std::string smallest = "." + std::string(fraction - 1, '0') + "1";
-    values.push_back(smallest);
-    values.push_back("-" + smallest);
+    show(smallest);
+    show("-" + smallest);
   }
-  if (positive) values.push_back(std::string(*positive, '9') + fractionNines);
-  if (negative) values.push_back("-" + std::string(*negative, '9') + fractionNines);
-  const std::string firstOverflow = "1" + std::string(positive.value_or(0), '0');
-  if (overflows(compiled.Edit(firstOverflow))) values.push_back(firstOverflow);
+  if (integer > 0 || fraction > 0) show(std::string(integer, '9') + fractionNines);
+  if (negative) show("-" + std::string(*negative, '9') + fractionNines);
+  const std::string firstOverflow = "1" + std::string(integer, '0');
+  if (overflows(compiled.Edit(firstOverflow))) show(firstOverflow);
 
   // A sign or currency sign floats when it moves with the number of digits.
   const auto floats = [&](std::string_view sign, char mark, std::optional<std::size_t> digits) {
-    if (!digits || *digits < 2) return false;
+    if (!digits || *digits < 2) return false;  // one place only
     const std::size_t one = compiled.Edit(std::string(sign) + "1").find(mark);
     const std::size_t many =
         compiled.Edit(std::string(sign) + "1" + std::string(*digits - 1, '0')).find(mark);
     return one != std::string::npos && many != std::string::npos && one != many;
   };
   const bool floatingSign = floats("-", '-', negative);
-  const bool floatingCurrency = floats("", '\x5C', positive);
+  const bool floatingCurrency = floats("", '\x5C', integer);
 
   std::size_t column = 0;
   for (const std::string& value : values) column = std::max(column, value.size());
@@ -658,10 +678,10 @@ int RunProbe(const Options& options, std::FILE* out, std::FILE* err) {
     AppendShown(compiled.Edit(value), options.raw, text);
     text += '\n';
   }
-  text += "width " + std::to_string(width) + ", digit positions " +
-          (positive ? std::to_string(*positive) : std::string("none")) + " integer and " +
-          std::to_string(fraction) + " fraction, floating sign " + (floatingSign ? "yes" : "no") +
-          ", floating currency sign " + (floatingCurrency ? "yes" : "no") + "\n";
+  text += "width " + std::to_string(width) + ", digit positions " + std::to_string(integer) +
+          " integer and " + std::to_string(fraction) + " fraction, floating sign " +
+          (floatingSign ? "yes" : "no") + ", floating currency sign " +
+          (floatingCurrency ? "yes" : "no") + "\n";
   if (const int error = output.Finish()) {
     Message(err, std::string("cannot write the results: ") + std::strerror(error));
     return 1;
