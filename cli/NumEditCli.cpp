@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -226,42 +227,77 @@ int RunSingle(const Options& options, std::FILE* out, std::FILE* err) {
 
 // The compiled forms of the patterns met last. A file with a handful of
 // patterns compiles each once; one with a new pattern on every line replaces
-// them in turn, so the cache never holds more than kSlots patterns of at
-// most kLongest bytes.
+// them in turn, so the cache never holds more than kSets * kWays patterns of
+// at most kLongest bytes. A pattern can only sit in the kWays places of the
+// set its hash names; a miss there replaces the one used longest ago.
 class PatternCache {
  public:
   /// The compiled form of `pattern`, or nullptr when it is too long to keep.
   const RV_COM6B::NumEditPattern* Find(std::string_view pattern) {
     if (pattern.size() > kLongest) return nullptr;
-    if (last_ && last_->compiled && last_->key == pattern) return &*last_->compiled;
-    Slot& slot = slots_[Hash(pattern) % kSlots];
-    if (!slot.compiled || slot.key != pattern) {
-      // In this order a failure leaves the slot empty, never mismatched.
-      slot.compiled.reset();
-      slot.key.assign(pattern);
-      slot.compiled.emplace(pattern);
+    ++clock_;
+    Slot* const set = &slots_[Hash(pattern) % kSets * kWays];
+    Slot* oldest = set;
+    for (Slot* slot = set; slot != set + kWays; ++slot) {
+      if (slot->compiled && slot->key == pattern) {
+        slot->used = clock_;
+        return &*slot->compiled;
+      }
+      if (slot->used < oldest->used) oldest = slot;
     }
-    last_ = &slot;
-    return &*slot.compiled;
+    // In this order a failure leaves the slot empty, never mismatched.
+    oldest->compiled.reset();
+    oldest->key.assign(pattern);
+    oldest->compiled.emplace(pattern);
+    oldest->used = clock_;
+    return &*oldest->compiled;
   }
 
  private:
-  static constexpr std::size_t kSlots = 64;
+  static constexpr std::size_t kSets = 16;
+  static constexpr std::size_t kWays = 4;
   static constexpr std::size_t kLongest = 256;
 
   struct Slot {
     std::string key;
     std::optional<RV_COM6B::NumEditPattern> compiled;
+    unsigned long long used = 0;  // clock_ when last found
   };
 
-  static std::size_t Hash(std::string_view text) {  // FNV-1a
-    std::size_t hash = 14695981039346656037ull;
-    for (const char c : text) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-    return hash;
+  // Patterns are short and this runs for every line: the length and two
+  // overlapping loads, from the front and the back, cover a pattern of up to
+  // sixteen bytes whole; a longer one adds its middle a word at a time.
+  static std::size_t Hash(std::string_view text) {
+    constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
+    const char* const data = text.data();
+    const std::size_t size = text.size();
+    std::uint64_t front = 0, back = 0;
+    if (size >= 8) {
+      std::memcpy(&front, data, 8);
+      std::memcpy(&back, data + size - 8, 8);
+    } else if (size >= 4) {
+      std::uint32_t front4, back4;
+      std::memcpy(&front4, data, 4);
+      std::memcpy(&back4, data + size - 4, 4);
+      front = front4;
+      back = back4;
+    } else if (size > 0) {
+      front = static_cast<unsigned char>(data[0]) |
+              static_cast<unsigned char>(data[size / 2]) << 8 |
+              static_cast<unsigned char>(data[size - 1]) << 16;
+    }
+    std::uint64_t hash = ((size * kMultiplier) ^ front) * kMultiplier ^ back;
+    for (std::size_t i = 8; i + 8 < size; i += 8) {
+      std::uint64_t word;
+      std::memcpy(&word, data + i, 8);
+      hash = (hash * kMultiplier) ^ word;
+    }
+    hash *= kMultiplier;
+    return static_cast<std::size_t>(hash >> 40);
   }
 
-  std::array<Slot, kSlots> slots_;
-  Slot* last_ = nullptr;
+  std::array<Slot, kSets * kWays> slots_;
+  unsigned long long clock_ = 0;
 };
 
 // What batch and check mode share: the line count, CRLF, the byte-order
@@ -637,7 +673,9 @@ int RunProbe(const Options& options, std::FILE* out, std::FILE* err) {
   std::optional<std::size_t> negative;
   for (std::size_t digits = integer + 1; digits-- > 0;) {
     if (digits == 0 && fraction == 0) break;  // no value to try
-    if (!overflows(compiled.Edit("-" + std::string(digits, '9') + fractionNines))) {
+    std::string value = "-";
+    value.append(digits, '9') += fractionNines;
+    if (!overflows(compiled.Edit(value))) {
       negative = digits;
       break;
     }

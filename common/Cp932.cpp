@@ -3,6 +3,7 @@
 #include <iconv.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <utility>
@@ -12,6 +13,30 @@ namespace {
 
 constexpr std::string_view kYen = "\xC2\xA5";              // U+00A5
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
+
+// Length of the run at the start of `text` of ASCII bytes other than
+// `except`: bytes that both conversions pass on unchanged. Looks at eight
+// bytes at a time (copied out, so never past the end), as most text is such
+// a run.
+std::size_t PlainRun(std::string_view text, char except) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+  constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+  const std::uint64_t exceptBytes = kOnes * static_cast<unsigned char>(except);
+  const auto plain = [&](std::size_t at) {
+    std::uint64_t word;
+    std::memcpy(&word, text.data() + at, 8);
+    const std::uint64_t matches = word ^ exceptBytes;  // a zero byte where `except` is
+    return ((word | ((matches - kOnes) & ~matches)) & kHighBits) == 0;
+  };
+  std::size_t i = 0;
+  while (i + 8 <= text.size() && plain(i)) i += 8;
+  // The last eight bytes, overlapping what was seen, often end the run.
+  if (i < text.size() && text.size() >= 8 && i + 8 > text.size() && plain(text.size() - 8)) {
+    return text.size();
+  }
+  while (i < text.size() && static_cast<unsigned char>(text[i]) < 0x80 && text[i] != except) ++i;
+  return i;
+}
 
 // One pair of glibc converters per thread: opening them costs far more than
 // converting a character, and an iconv_t must not be shared between threads.
@@ -122,10 +147,11 @@ std::size_t Encode(const char* in, std::size_t size, char* out, Unmappable unmap
                    std::string& error) {
   std::size_t o = 0;
   for (std::size_t i = 0; i < size;) {
-    const unsigned char b = static_cast<unsigned char>(in[i]);
-    if (b < 0x80) {  // ASCII is itself, '\' included
-      out[o++] = static_cast<char>(b);
-      ++i;
+    // ASCII is itself, '\' included.
+    if (const std::size_t run = PlainRun(std::string_view(in + i, size - i), '\x80')) {
+      if (out + o != in + i) std::memmove(out + o, in + i, run);
+      i += run;
+      o += run;
       continue;
     }
     char32_t c;
@@ -192,14 +218,9 @@ std::string ToUtf8(std::string_view bytes) {
 
 void AppendUtf8(std::string_view bytes, std::string& out) {
   for (std::size_t i = 0; i < bytes.size();) {
-    // Most text is a run of ASCII that stays as it is.
-    std::size_t run = i;
-    while (run < bytes.size() && static_cast<unsigned char>(bytes[run]) < 0x80 &&
-           bytes[run] != '\x5C') {
-      ++run;
-    }
-    out.append(bytes.data() + i, run - i);
-    i = run;
+    const std::size_t run = PlainRun(bytes.substr(i), '\x5C');  // 0x5C is the yen sign
+    out.append(bytes.data() + i, run);
+    i += run;
     if (i == bytes.size()) break;
     const unsigned char b = static_cast<unsigned char>(bytes[i]);
     if (b == 0x5C) {
