@@ -102,6 +102,24 @@ TEST(Cp932, FromUtf8) {
   }
 }
 
+// Long ASCII runs are passed on several bytes at a time: a special byte at any
+// place in them, the first, the last and one across a word, is still seen.
+TEST(Cp932, SpecialBytesAnywhereInLongText) {
+  for (std::size_t at = 0; at < 20; ++at) {
+    SCOPED_TRACE(testing::Message() << "at " << at);
+    const std::string before(at, '1'), after(19 - at, '2');
+    EXPECT_EQ(Cp932::ToUtf8(before + "\\" + after), before + kYen + after);
+    EXPECT_EQ(Cp932::ToUtf8(before + "\x82\xA0" + after), before + "\u3042" + after);
+    EXPECT_EQ(Cp932::ToUtf8(before + "\x80" + after), before + kFffd + after);
+    EXPECT_EQ(Cp932::FromUtf8(before + kYen + after, Cp932::Unmappable::Fail).bytes,
+              before + "\\" + after);
+    EXPECT_EQ(Cp932::FromUtf8(before + "\u3042" + after, Cp932::Unmappable::Fail).bytes,
+              before + "\x82\xA0" + after);
+    EXPECT_EQ(Cp932::FromUtf8(before + "\x80" + after, Cp932::Unmappable::Fail).error,
+              "invalid UTF-8 at byte offset " + std::to_string(at));
+  }
+}
+
 TEST(Cp932, QuestionMarksOnlyUnmappableCharacters) {
   const auto question = [](const std::string& utf8) {
     return Cp932::FromUtf8(utf8, Cp932::Unmappable::Question);
