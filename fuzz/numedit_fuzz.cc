@@ -72,6 +72,34 @@ void CheckBatch(std::string_view input, bool raw) {
   std::free(outData);
 }
 
+// The check mode counts every line as a case and ends with its summary; a
+// raw file of three-field lines has no bad line.
+void CheckCheckMode(std::string_view input, bool raw) {
+  if (input.empty()) return;
+  static std::FILE* const devNull = std::fopen("/dev/null", "w");
+  std::FILE* in = fmemopen(const_cast<char*>(input.data()), input.size(), "r");
+  char* outData = nullptr;
+  std::size_t outSize = 0;
+  std::FILE* out = open_memstream(&outData, &outSize);
+  if (!in || !out || !devNull) std::abort();
+  const int status = NumEditCli::Run(
+      raw ? std::vector<std::string>{"--raw", "--check"} : std::vector<std::string>{"--check"}, in,
+      out, devNull);
+  std::fclose(in);
+  std::fclose(out);
+  std::string_view output(outData, outSize);
+  const std::size_t lines = static_cast<std::size_t>(std::count(input.begin(), input.end(), '\n')) +
+                            (input.back() != '\n' ? 1 : 0);
+  Check(status == 0 || status == 1);
+  Check(!output.empty() && output.back() == '\n');
+  output.remove_suffix(1);
+  const std::string_view summary = output.substr(output.rfind('\n') + 1);
+  const std::string cases = std::to_string(lines) + " cases, ";
+  Check(summary.starts_with(cases));
+  Check((status == 0) == summary.ends_with(" 0 differ, 0 bad"));
+  std::free(outData);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -81,6 +109,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckConversion(input);
     CheckBatch(input, true);
     CheckBatch(input, false);
+    CheckCheckMode(input, true);
+    CheckCheckMode(input, false);
   } catch (...) {
     __builtin_trap();  // nothing here may throw
   }
