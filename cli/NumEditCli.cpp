@@ -369,11 +369,11 @@ class Batch : public LineMode {
     const std::size_t mark = out.size();
     try {
       if (const RV_COM6B::NumEditPattern* compiled = cache_.Find(pattern)) {
-        if (raw_) {
-          compiled->EditTo(value, out);
-        } else {
-          result_.clear();
-          compiled->EditTo(value, result_);
+        compiled->EditTo(value, out);
+        // Most results read the same in UTF-8; the others are converted.
+        if (!raw_ && !Cp932::SameInUtf8(std::string_view(out).substr(mark))) {
+          result_.assign(out, mark);
+          out.resize(mark);
           Cp932::AppendUtf8(result_, out);
         }
       } else {

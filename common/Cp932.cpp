@@ -206,6 +206,9 @@ bool AppendFromUtf8(std::string_view utf8, Unmappable unmappable, std::string& o
 }
 
 std::size_t FromUtf8InPlace(std::span<char> text, Unmappable unmappable, std::string& error) {
+  // Text that is all ASCII, as most is, is its own encoding.
+  const std::size_t ascii = PlainRun(std::string_view(text.data(), text.size()), '\x80');
+  if (ascii == text.size()) return ascii;
   return Encode(text.data(), text.size(), text.data(), unmappable, error);
 }
 
@@ -215,6 +218,8 @@ std::string ToUtf8(std::string_view bytes) {
   AppendUtf8(bytes, out);
   return out;
 }
+
+bool SameInUtf8(std::string_view bytes) { return PlainRun(bytes, '\x5C') == bytes.size(); }
 
 void AppendUtf8(std::string_view bytes, std::string& out) {
   for (std::size_t i = 0; i < bytes.size();) {

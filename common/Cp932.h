@@ -48,6 +48,9 @@ std::string ToUtf8(std::string_view bytes);
 /// ToUtf8, appending the text to `out`.
 void AppendUtf8(std::string_view bytes, std::string& out);
 
+/// True when ToUtf8 gives `bytes` back unchanged: ASCII other than 0x5C.
+bool SameInUtf8(std::string_view bytes);
+
 /// Columns that UTF-8 text from ToUtf8 takes on a code page 932 screen: each
 /// character as many as its code page 932 bytes, so U+00A5, U+FFFD and the
 /// half-width katakana take one and other non-ASCII characters two; an

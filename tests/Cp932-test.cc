@@ -43,6 +43,7 @@ TEST(Cp932, ToUtf8) {
     std::string appended = "x";
     Cp932::AppendUtf8(row.bytes, appended);
     EXPECT_EQ(appended, "x" + row.expected);
+    EXPECT_EQ(Cp932::SameInUtf8(row.bytes), row.bytes == row.expected);
   }
 }
 
@@ -109,6 +110,9 @@ TEST(Cp932, SpecialBytesAnywhereInLongText) {
     SCOPED_TRACE(testing::Message() << "at " << at);
     const std::string before(at, '1'), after(19 - at, '2');
     EXPECT_EQ(Cp932::ToUtf8(before + "\\" + after), before + kYen + after);
+    EXPECT_TRUE(Cp932::SameInUtf8(before + after));
+    EXPECT_FALSE(Cp932::SameInUtf8(before + "\\" + after));
+    EXPECT_FALSE(Cp932::SameInUtf8(before + "\xB1" + after));
     EXPECT_EQ(Cp932::ToUtf8(before + "\x82\xA0" + after), before + "\u3042" + after);
     EXPECT_EQ(Cp932::ToUtf8(before + "\x80" + after), before + kFffd + after);
     EXPECT_EQ(Cp932::FromUtf8(before + kYen + after, Cp932::Unmappable::Fail).bytes,
