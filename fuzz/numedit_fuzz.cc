@@ -49,9 +49,9 @@ void CheckConversion(std::string_view bytes) {
   if (questioning.ok()) Check(questioning.bytes.size() <= bytes.size());
 }
 
-// The batch answers every input line with exactly one output line.
-void CheckBatch(std::string_view input, bool raw) {
-  if (input.empty()) return;  // fmemopen wants a buffer
+// Runs numedit in `mode` over `input` (not empty: fmemopen wants a buffer);
+// returns its status, with what it printed in `output`.
+int RunOver(std::string_view input, const char* mode, bool raw, std::string& output) {
   static std::FILE* const devNull = std::fopen("/dev/null", "w");
   std::FILE* in = fmemopen(const_cast<char*>(input.data()), input.size(), "r");
   char* outData = nullptr;
@@ -59,45 +59,43 @@ void CheckBatch(std::string_view input, bool raw) {
   std::FILE* out = open_memstream(&outData, &outSize);
   if (!in || !out || !devNull) std::abort();
   const int status = NumEditCli::Run(
-      raw ? std::vector<std::string>{"--raw", "--batch"} : std::vector<std::string>{"--batch"}, in,
-      out, devNull);
+      raw ? std::vector<std::string>{"--raw", mode} : std::vector<std::string>{mode}, in, out,
+      devNull);
   std::fclose(in);
   std::fclose(out);
-  const std::string_view output(outData, outSize);
-  const std::size_t lines = static_cast<std::size_t>(std::count(input.begin(), input.end(), '\n')) +
-                            (input.back() != '\n' ? 1 : 0);
-  Check(status == 0 || status == 1);
-  Check(static_cast<std::size_t>(std::count(output.begin(), output.end(), '\n')) == lines);
-  Check(!raw || status == 0 || input.find('\t') != std::string_view::npos);
+  output.assign(outData, outSize);
   std::free(outData);
+  return status;
 }
 
-// The check mode counts every line as a case and ends with its summary; a
-// raw file of three-field lines has no bad line.
+// Lines of the input: text after the last newline is a line of its own.
+std::size_t Lines(std::string_view input) {
+  return static_cast<std::size_t>(std::count(input.begin(), input.end(), '\n')) +
+         (input.back() != '\n' ? 1 : 0);
+}
+
+// The batch answers every input line with exactly one output line.
+void CheckBatch(std::string_view input, bool raw) {
+  if (input.empty()) return;
+  std::string output;
+  const int status = RunOver(input, "--batch", raw, output);
+  Check(status == 0 || status == 1);
+  Check(static_cast<std::size_t>(std::count(output.begin(), output.end(), '\n')) == Lines(input));
+  Check(!raw || status == 0 || input.find('\t') != std::string_view::npos);
+}
+
+// The check mode counts every line as a case, ends with its summary, and
+// succeeds exactly when nothing differs and nothing is bad.
 void CheckCheckMode(std::string_view input, bool raw) {
   if (input.empty()) return;
-  static std::FILE* const devNull = std::fopen("/dev/null", "w");
-  std::FILE* in = fmemopen(const_cast<char*>(input.data()), input.size(), "r");
-  char* outData = nullptr;
-  std::size_t outSize = 0;
-  std::FILE* out = open_memstream(&outData, &outSize);
-  if (!in || !out || !devNull) std::abort();
-  const int status = NumEditCli::Run(
-      raw ? std::vector<std::string>{"--raw", "--check"} : std::vector<std::string>{"--check"}, in,
-      out, devNull);
-  std::fclose(in);
-  std::fclose(out);
-  std::string_view output(outData, outSize);
-  const std::size_t lines = static_cast<std::size_t>(std::count(input.begin(), input.end(), '\n')) +
-                            (input.back() != '\n' ? 1 : 0);
+  std::string output;
+  const int status = RunOver(input, "--check", raw, output);
   Check(status == 0 || status == 1);
   Check(!output.empty() && output.back() == '\n');
-  output.remove_suffix(1);
-  const std::string_view summary = output.substr(output.rfind('\n') + 1);
-  const std::string cases = std::to_string(lines) + " cases, ";
-  Check(summary.starts_with(cases));
+  output.pop_back();
+  const std::string_view summary = std::string_view(output).substr(output.rfind('\n') + 1);
+  Check(summary.starts_with(std::to_string(Lines(input)) + " cases, "));
   Check((status == 0) == summary.ends_with(" 0 differ, 0 bad"));
-  std::free(outData);
 }
 
 }  // namespace
