@@ -383,7 +383,8 @@ class Batch : public LineMode {
         output_.AppendLong(RV_COM6B::NumEditStr(value, pattern), raw_);
       }
     } catch (const std::bad_alloc&) {
-      output_.Buffer().resize(mark);
+      // Drop what the line added, unless a long result was already handed on.
+      if (output_.Buffer().size() > mark) output_.Buffer().resize(mark);
       return Bad(kOutOfMemory);
     }
     output_.Buffer() += '\n';
