@@ -2,6 +2,8 @@
 # numedit --batch under a 200 MB address-space limit: an 80 MB value and an
 # 80 MB pattern are edited (a line takes about twice its length at most), a
 # 200 MB line is reported as too long and the lines after it still answered.
+# Then a million lines, each with a pattern of its own, under 40 MB: the
+# compiled patterns are kept in a cache of bounded size.
 # Usage: numedit-memory.sh NUMEDIT
 set -euo pipefail
 numedit=$1
@@ -38,4 +40,17 @@ for mode in --raw ""; do
     failed=1
   fi
 done
+
+seq 1000000 | sed 's/^/-1\t/' >"$tmp/in"
+(
+  ulimit -v 40000
+  exec "$numedit" --batch "$tmp/in" >"$tmp/out" 2>"$tmp/err"
+) && status=0 || status=$?
+lines=$(wc -l <"$tmp/out")
+last=$(tail -n 1 "$tmp/out")
+if [[ $status != 0 || $lines != 1000000 || $last != "0000001" || -s $tmp/err ]]; then
+  echo "a new pattern on every line: status $status, $lines lines, the last '$last'" >&2
+  cat "$tmp/err" >&2
+  failed=1
+fi
 exit $failed
