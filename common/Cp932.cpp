@@ -3,14 +3,40 @@
 #include <iconv.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 namespace Cp932 {
 namespace {
 
 constexpr std::string_view kYen = "\xC2\xA5";              // U+00A5
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
+
+// Length of the run at the start of `text` of ASCII bytes other than
+// `except`: bytes that both conversions pass on unchanged. Looks at eight
+// bytes at a time (copied out, so never past the end), as most text is such
+// a run.
+std::size_t PlainRun(std::string_view text, char except) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+  constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+  const std::uint64_t exceptBytes = kOnes * static_cast<unsigned char>(except);
+  const auto plain = [&](std::size_t at) {
+    std::uint64_t word;
+    std::memcpy(&word, text.data() + at, 8);
+    const std::uint64_t matches = word ^ exceptBytes;  // a zero byte where `except` is
+    return ((word | ((matches - kOnes) & ~matches)) & kHighBits) == 0;
+  };
+  std::size_t i = 0;
+  while (i + 8 <= text.size() && plain(i)) i += 8;
+  // The last eight bytes, overlapping what was seen, often end the run.
+  if (i < text.size() && text.size() >= 8 && i + 8 > text.size() && plain(text.size() - 8)) {
+    return text.size();
+  }
+  while (i < text.size() && static_cast<unsigned char>(text[i]) < 0x80 && text[i] != except) ++i;
+  return i;
+}
 
 // One pair of glibc converters per thread: opening them costs far more than
 // converting a character, and an iconv_t must not be shared between threads.
@@ -38,10 +64,12 @@ Converters& ThreadConverters() {
   return converters;
 }
 
-// Converts one whole character with cd and appends it to out; false when cd
-// has no form for it (or is unavailable), leaving out unchanged.
-bool ConvertOne(iconv_t cd, std::string_view in, std::string& out) {
-  if (cd == Converters::Invalid()) return false;
+// Converts one whole character with cd into `out`, which has room for
+// `room` bytes; returns how many it wrote, 0 when cd has no form for it (or
+// is unavailable). `out` may overlap `in`: the input is read before anything
+// is written.
+std::size_t ConvertOne(iconv_t cd, std::string_view in, char* out, std::size_t room) {
+  if (cd == Converters::Invalid()) return 0;
   char buffer[8];
   char* inPtr = const_cast<char*>(in.data());  // iconv's signature; it only reads
   std::size_t inLeft = in.size();
@@ -50,10 +78,20 @@ bool ConvertOne(iconv_t cd, std::string_view in, std::string& out) {
   iconv(cd, nullptr, nullptr, nullptr, nullptr);  // a failed call may leave state behind
   if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1) ||
       inLeft != 0) {
-    return false;
+    return 0;
   }
-  out.append(buffer, static_cast<std::size_t>(outPtr - buffer));
-  return true;
+  const std::size_t written = static_cast<std::size_t>(outPtr - buffer);
+  if (written > room) return 0;
+  std::memcpy(out, buffer, written);
+  return written;
+}
+
+// ConvertOne, appending to `out`; false (and `out` unchanged) when it fails.
+bool AppendConverted(iconv_t cd, std::string_view in, std::string& out) {
+  char buffer[8];
+  const std::size_t written = ConvertOne(cd, in, buffer, sizeof buffer);
+  out.append(buffer, written);
+  return written != 0;
 }
 
 bool IsLeadByte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
@@ -102,6 +140,47 @@ void AppendUtf8(char32_t c, std::string& out) {
   }
 }
 
+// Encodes UTF-8 from `in` to `out`, which may be the same storage: no
+// character's code page 932 form is longer than its UTF-8 form. Returns the
+// length written, or npos with the problem in `error`.
+std::size_t Encode(const char* in, std::size_t size, char* out, Unmappable unmappable,
+                   std::string& error) {
+  std::size_t o = 0;
+  for (std::size_t i = 0; i < size;) {
+    // ASCII is itself, '\' included.
+    if (const std::size_t run = PlainRun(std::string_view(in + i, size - i), '\x80')) {
+      if (out + o != in + i) std::memmove(out + o, in + i, run);
+      i += run;
+      o += run;
+      continue;
+    }
+    char32_t c;
+    const std::size_t length = DecodeUtf8(std::string_view(in + i, size - i), c);
+    if (length == 0) {
+      error = "invalid UTF-8 at byte offset " + std::to_string(i);
+      return std::string::npos;
+    }
+    if (c == 0xA5) {
+      out[o++] = '\x5C';
+    } else if (const std::size_t written = ConvertOne(
+                   ThreadConverters().toCp932, std::string_view(in + i, length), out + o, length)) {
+      o += written;
+    } else if (std::string problem = ConverterProblem(); !problem.empty()) {
+      error = std::move(problem);
+      return std::string::npos;
+    } else if (unmappable == Unmappable::Question) {
+      out[o++] = '?';
+    } else {
+      char name[16];
+      std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(c));
+      error = std::string(name) + " has no code page 932 form";
+      return std::string::npos;
+    }
+    i += length;
+  }
+  return o;
+}
+
 }  // namespace
 
 std::string ConverterProblem() {
@@ -112,53 +191,50 @@ std::string ConverterProblem() {
 
 Encoded FromUtf8(std::string_view utf8, Unmappable unmappable) {
   Encoded result;
-  result.bytes.reserve(utf8.size());
-  for (std::size_t i = 0; i < utf8.size();) {
-    const unsigned char b = static_cast<unsigned char>(utf8[i]);
-    if (b < 0x80) {  // ASCII is itself, '\' included
-      result.bytes += static_cast<char>(b);
-      ++i;
-      continue;
-    }
-    char32_t c;
-    const std::size_t length = DecodeUtf8(utf8.substr(i), c);
-    if (length == 0) {
-      result.bytes.clear();
-      result.error = "invalid UTF-8 at byte offset " + std::to_string(i);
-      return result;
-    }
-    if (c == 0xA5) {
-      result.bytes += '\x5C';
-    } else if (!ConvertOne(ThreadConverters().toCp932, utf8.substr(i, length), result.bytes)) {
-      if (unmappable == Unmappable::Question) {
-        result.bytes += '?';
-      } else {
-        char name[16];
-        std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(c));
-        result.bytes.clear();
-        result.error = std::string(name) + " has no code page 932 form";
-        return result;
-      }
-    }
-    i += length;
-  }
+  AppendFromUtf8(utf8, unmappable, result.bytes, result.error);
   return result;
+}
+
+bool AppendFromUtf8(std::string_view utf8, Unmappable unmappable, std::string& out,
+                    std::string& error) {
+  const std::size_t start = out.size();
+  out.resize(start + utf8.size());
+  const std::size_t length =
+      Encode(utf8.data(), utf8.size(), out.data() + start, unmappable, error);
+  out.resize(length == std::string::npos ? start : start + length);
+  return length != std::string::npos;
+}
+
+std::size_t FromUtf8InPlace(std::span<char> text, Unmappable unmappable, std::string& error) {
+  // Text that is all ASCII, as most is, is its own encoding.
+  const std::size_t ascii = PlainRun(std::string_view(text.data(), text.size()), '\x80');
+  if (ascii == text.size()) return ascii;
+  return Encode(text.data(), text.size(), text.data(), unmappable, error);
 }
 
 std::string ToUtf8(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size() + bytes.size() / 2);
+  AppendUtf8(bytes, out);
+  return out;
+}
+
+bool SameInUtf8(std::string_view bytes) { return PlainRun(bytes, '\x5C') == bytes.size(); }
+
+void AppendUtf8(std::string_view bytes, std::string& out) {
   for (std::size_t i = 0; i < bytes.size();) {
+    const std::size_t run = PlainRun(bytes.substr(i), '\x5C');  // 0x5C is the yen sign
+    out.append(bytes.data() + i, run);
+    i += run;
+    if (i == bytes.size()) break;
     const unsigned char b = static_cast<unsigned char>(bytes[i]);
     if (b == 0x5C) {
       out += kYen;
-    } else if (b < 0x80) {
-      out += static_cast<char>(b);
     } else if (b >= 0xA1 && b <= 0xDF) {  // half-width katakana, in Unicode order
       AppendUtf8(0xFF61 + (b - 0xA1), out);
     } else if (IsLeadByte(b) && i + 1 < bytes.size() &&
                IsTrailByte(static_cast<unsigned char>(bytes[i + 1])) &&
-               ConvertOne(ThreadConverters().toUtf8, bytes.substr(i, 2), out)) {
+               AppendConverted(ThreadConverters().toUtf8, bytes.substr(i, 2), out)) {
       i += 2;
       continue;
     } else {
@@ -168,7 +244,6 @@ std::string ToUtf8(std::string_view bytes) {
     }
     ++i;
   }
-  return out;
 }
 
 std::size_t DisplayColumns(std::string_view utf8) {

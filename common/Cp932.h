@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -29,10 +30,26 @@ std::string ConverterProblem();
 /// Invalid UTF-8 always fails.
 Encoded FromUtf8(std::string_view utf8, Unmappable unmappable);
 
+/// FromUtf8, appending the bytes to `out`; false with the problem in `error`
+/// (and `out` as it was) when the text cannot be encoded.
+bool AppendFromUtf8(std::string_view utf8, Unmappable unmappable, std::string& out,
+                    std::string& error);
+
+/// FromUtf8 in the text's own storage, which the code page 932 form never
+/// outgrows: returns the length of the bytes now at its start, or
+/// std::string::npos with the problem in `error` (the text is then spoilt).
+std::size_t FromUtf8InPlace(std::span<char> text, Unmappable unmappable, std::string& error);
+
 /// Decodes code page 932 bytes to UTF-8, showing 0x5C as U+00A5 and each
 /// byte that forms no character as U+FFFD, one per byte, so every byte keeps
 /// its column. Never fails.
 std::string ToUtf8(std::string_view bytes);
+
+/// ToUtf8, appending the text to `out`.
+void AppendUtf8(std::string_view bytes, std::string& out);
+
+/// True when ToUtf8 gives `bytes` back unchanged: ASCII other than 0x5C.
+bool SameInUtf8(std::string_view bytes);
 
 /// Columns that UTF-8 text from ToUtf8 takes on a code page 932 screen: each
 /// character as many as its code page 932 bytes, so U+00A5, U+FFFD and the

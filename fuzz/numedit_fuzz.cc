@@ -61,9 +61,9 @@ void CheckConversion(std::string_view bytes) {
   if (questioning.ok()) Check(questioning.bytes.size() <= bytes.size());
 }
 
-// The batch answers every input line with exactly one output line.
-void CheckBatch(std::string_view input, bool raw) {
-  if (input.empty()) return;  // fmemopen wants a buffer
+// Runs numedit in `mode` over `input` (not empty: fmemopen wants a buffer);
+// returns its status, with what it printed in `output`.
+int RunOver(std::string_view input, const char* mode, bool raw, std::string& output) {
   static std::FILE* const devNull = std::fopen("/dev/null", "w");
   std::FILE* in = fmemopen(const_cast<char*>(input.data()), input.size(), "r");
   char* outData = nullptr;
@@ -71,17 +71,43 @@ void CheckBatch(std::string_view input, bool raw) {
   std::FILE* out = open_memstream(&outData, &outSize);
   if (!in || !out || !devNull) std::abort();
   const int status = NumEditCli::Run(
-      raw ? std::vector<std::string>{"--raw", "--batch"} : std::vector<std::string>{"--batch"}, in,
-      out, devNull);
+      raw ? std::vector<std::string>{"--raw", mode} : std::vector<std::string>{mode}, in, out,
+      devNull);
   std::fclose(in);
   std::fclose(out);
-  const std::string_view output(outData, outSize);
-  const std::size_t lines = static_cast<std::size_t>(std::count(input.begin(), input.end(), '\n')) +
-                            (input.back() != '\n' ? 1 : 0);
-  Check(status == 0 || status == 1);
-  Check(static_cast<std::size_t>(std::count(output.begin(), output.end(), '\n')) == lines);
-  Check(!raw || status == 0 || input.find('\t') != std::string_view::npos);
+  output.assign(outData, outSize);
   std::free(outData);
+  return status;
+}
+
+// Lines of the input: text after the last newline is a line of its own.
+std::size_t Lines(std::string_view input) {
+  return static_cast<std::size_t>(std::count(input.begin(), input.end(), '\n')) +
+         (input.back() != '\n' ? 1 : 0);
+}
+
+// The batch answers every input line with exactly one output line.
+void CheckBatch(std::string_view input, bool raw) {
+  if (input.empty()) return;
+  std::string output;
+  const int status = RunOver(input, "--batch", raw, output);
+  Check(status == 0 || status == 1);
+  Check(static_cast<std::size_t>(std::count(output.begin(), output.end(), '\n')) == Lines(input));
+  Check(!raw || status == 0 || input.find('\t') != std::string_view::npos);
+}
+
+// The check mode counts every line as a case, ends with its summary, and
+// succeeds exactly when nothing differs and nothing is bad.
+void CheckCheckMode(std::string_view input, bool raw) {
+  if (input.empty()) return;
+  std::string output;
+  const int status = RunOver(input, "--check", raw, output);
+  Check(status == 0 || status == 1);
+  Check(!output.empty() && output.back() == '\n');
+  output.pop_back();
+  const std::string_view summary = std::string_view(output).substr(output.rfind('\n') + 1);
+  Check(summary.starts_with(std::to_string(Lines(input)) + " cases, "));
+  Check((status == 0) == summary.ends_with(" 0 differ, 0 bad"));
 }
 
 }  // namespace
@@ -93,6 +119,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckConversion(input);
     CheckBatch(input, true);
     CheckBatch(input, false);
+    CheckCheckMode(input, true);
+    CheckCheckMode(input, false);
   } catch (...) {
     __builtin_trap();  // nothing here may throw
   }

@@ -40,6 +40,10 @@ TEST(Cp932, ToUtf8) {
   for (const Row& row : rows) {
     SCOPED_TRACE(testing::Message() << "row at line " << row.line);
     EXPECT_EQ(Cp932::ToUtf8(row.bytes), row.expected);
+    std::string appended = "x";
+    Cp932::AppendUtf8(row.bytes, appended);
+    EXPECT_EQ(appended, "x" + row.expected);
+    EXPECT_EQ(Cp932::SameInUtf8(row.bytes), row.bytes == row.expected);
   }
 }
 
@@ -78,6 +82,45 @@ TEST(Cp932, FromUtf8) {
     const Cp932::Encoded encoded = Cp932::FromUtf8(row.utf8, Cp932::Unmappable::Fail);
     EXPECT_EQ(row.error ? encoded.error : encoded.bytes, row.expected);
     EXPECT_EQ(encoded.ok(), !row.error);
+
+    // The same in the text's own storage, and appended to what is there.
+    std::string text = row.utf8, error;
+    const std::size_t length = Cp932::FromUtf8InPlace(text, Cp932::Unmappable::Fail, error);
+    if (row.error) {
+      EXPECT_EQ(length, std::string::npos);
+      EXPECT_EQ(error, row.expected);
+    } else {
+      EXPECT_EQ(text.substr(0, length), row.expected);
+    }
+    std::string appended = "x";
+    error.clear();
+    EXPECT_EQ(Cp932::AppendFromUtf8(row.utf8, Cp932::Unmappable::Fail, appended, error),
+              !row.error);
+    EXPECT_EQ(appended, row.error ? "x" : "x" + row.expected);  // a failure appends nothing
+    if (row.error) {
+      EXPECT_EQ(error, row.expected);
+    }
+  }
+}
+
+// Long ASCII runs are passed on several bytes at a time: a special byte at any
+// place in them, the first, the last and one across a word, is still seen.
+TEST(Cp932, SpecialBytesAnywhereInLongText) {
+  for (std::size_t at = 0; at < 20; ++at) {
+    SCOPED_TRACE(testing::Message() << "at " << at);
+    const std::string before(at, '1'), after(19 - at, '2');
+    EXPECT_EQ(Cp932::ToUtf8(before + "\\" + after), before + kYen + after);
+    EXPECT_TRUE(Cp932::SameInUtf8(before + after));
+    EXPECT_FALSE(Cp932::SameInUtf8(before + "\\" + after));
+    EXPECT_FALSE(Cp932::SameInUtf8(before + "\xB1" + after));
+    EXPECT_EQ(Cp932::ToUtf8(before + "\x82\xA0" + after), before + "\u3042" + after);
+    EXPECT_EQ(Cp932::ToUtf8(before + "\x80" + after), before + kFffd + after);
+    EXPECT_EQ(Cp932::FromUtf8(before + kYen + after, Cp932::Unmappable::Fail).bytes,
+              before + "\\" + after);
+    EXPECT_EQ(Cp932::FromUtf8(before + "\u3042" + after, Cp932::Unmappable::Fail).bytes,
+              before + "\x82\xA0" + after);
+    EXPECT_EQ(Cp932::FromUtf8(before + "\x80" + after, Cp932::Unmappable::Fail).error,
+              "invalid UTF-8 at byte offset " + std::to_string(at));
   }
 }
 

@@ -3,13 +3,17 @@
 #include "NumEditCli.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Cp932.h"
@@ -74,6 +78,11 @@ TEST(NumEditCli, SingleCase) {
       {__LINE__, {"--", "--raw", "ZZZZ9"}, "", {0, "  raw\n", ""}},  // '--' ends the options
       {__LINE__, {"-12", "--", "---9"}, "", {0, " -12\n", ""}},
       {__LINE__, {"12", "---9", "--raw"}, "", {0, "  12\n", ""}},  // options anywhere before '--'
+      // Values and patterns that start with dashes are operands, not options.
+      {__LINE__, {"-.5", "--9.99"}, "", {0, "  -.50\n", ""}},
+      {__LINE__, {"-1234", "--,--9"}, "", {0, "-1,234\n", ""}},
+      {__LINE__, {"-12", "-ZZ9"}, "", {0, " -12\n", ""}},
+      {__LINE__, {"--", "--Z9", "ZZZZ9"}, "", {0, "   Z9\n", ""}},  // after '--', anything
       // '\' and '¥' are both the currency sign; the result shows '¥'.
       {__LINE__, {"12", "\\\\\\9"}, "", {0, " " + kYen + "12\n", ""}},
       {__LINE__, {"1" + kYen + "2", kYen + kYen + kYen + "9"}, "", {0, " " + kYen + "12\n", ""}},
@@ -108,6 +117,19 @@ TEST(NumEditCli, UsageErrors) {
       {__LINE__, {"--", "--help"}, "", {2, "", "numedit: missing PATTERN" + help}},
       {__LINE__, {"1", "2", "3"}, "", {2, "", "numedit: unexpected argument '3'" + help}},
       {__LINE__, {"--batch", "a", "b"}, "", {2, "", "numedit: unexpected argument 'b'" + help}},
+      // A mistyped option is named, never taken as a value.
+      {__LINE__, {"--bacth", "cases.tsv"}, "", {2, "", "numedit: unknown option '--bacth'" + help}},
+      {__LINE__, {"--Batch"}, "", {2, "", "numedit: unknown option '--Batch'" + help}},
+      {__LINE__, {"--rwa", "1", "9"}, "", {2, "", "numedit: unknown option '--rwa'" + help}},
+      {__LINE__, {"--versoin"}, "", {2, "", "numedit: unknown option '--versoin'" + help}},
+      {__LINE__, {"--help", "--hlep"}, "", {2, "", "numedit: unknown option '--hlep'" + help}},
+      {__LINE__, {"--batch=x"}, "", {2, "", "numedit: unknown option '--batch=x'" + help}},
+      {__LINE__, {"--probe"}, "", {2, "", "numedit: missing PATTERN" + help}},
+      {__LINE__, {"--probe", "9", "9"}, "", {2, "", "numedit: unexpected argument '9'" + help}},
+      {__LINE__,
+       {"--batch", "--check"},
+       "",
+       {2, "", "numedit: give only one of --batch, --check and --probe" + help}},
   });
 }
 
@@ -156,6 +178,19 @@ TEST(NumEditCli, BatchLines) {
       {__LINE__, {"--batch", "-"}, "7\tZ9\n", {0, " 7\n", ""}},  // '-' is standard input
       {__LINE__, {"--raw", "--batch"}, "1\r\r\n", {0, "        1\r\n", ""}},  // only one CR goes
       {__LINE__, {"--raw", "--batch"}, "1\0\t9\0\n"s, {0, "1\n", ""}},        // NUL ends a text
+      // One UTF-8 byte-order mark at the very start is skipped, as editors write it.
+      {__LINE__,
+       batch,
+       "\xEF\xBB\xBF"
+       "5\r\n6\r\n",
+       {0, "         5\n         6\n", ""}},
+      {__LINE__, batch, "\xEF\xBB\xBF", {0, zero, ""}},
+      {__LINE__,
+       batch,
+       "5\n\xEF\xBB\xBF"
+       "6\n",
+       {1, "         5\n\n", "numedit: line 2: U+FEFF has no code page 932 form\n"}},
+      {__LINE__, {"--raw", "--batch"}, "\xEF\xBB\xBF\tZZZ9\n", {0, " \xEF\xBB\xBF\n", ""}},
   });
 }
 
@@ -239,6 +274,227 @@ TEST(NumEditCli, BatchAgreesWithTheRoutine) {
   }
 }
 
+// A writer that sends one block of cases and waits for their answers gets
+// them, whatever the block's size: numedit answers every complete line before
+// it waits for more input.
+TEST(NumEditCli, BatchAnswersABlockBeforeReadingOn) {
+  const std::string line = "1234\tZ9\n", answer = "**\n";
+  for (const std::size_t size : {4096u, 8192u, 16384u, 65536u}) {
+    SCOPED_TRACE(testing::Message() << size << " bytes");
+    int toCli[2], fromCli[2];
+    ASSERT_EQ(pipe(toCli), 0);
+    ASSERT_EQ(pipe(fromCli), 0);
+    std::FILE* in = fdopen(toCli[0], "r");
+    std::FILE* out = fdopen(fromCli[1], "w");
+    std::FILE* err = std::fopen("/dev/null", "w");
+    int status = -1;
+    std::thread cli([&] {
+      status = NumEditCli::Run({"--batch"}, in, out, err);
+      std::fclose(out);
+    });
+    std::string block, expected;
+    while (block.size() < size) block += line, expected += answer;
+    ASSERT_EQ(block.size(), size);
+    ASSERT_EQ(write(toCli[1], block.data(), block.size()), static_cast<ssize_t>(size));
+
+    // Wait for the answers while the input stays open, ten seconds at most.
+    std::string got;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (got.size() < expected.size() && std::chrono::steady_clock::now() < deadline) {
+      pollfd ready{fromCli[0], POLLIN, 0};
+      if (poll(&ready, 1, 100) <= 0) continue;
+      char buffer[4096];
+      const ssize_t n = read(fromCli[0], buffer, sizeof buffer);
+      if (n <= 0) break;
+      got.append(buffer, static_cast<std::size_t>(n));
+    }
+    EXPECT_EQ(got.size(), expected.size()) << "answers held back while the writer waits";
+    close(toCli[1]);  // the end of the input lets numedit finish either way
+    char buffer[4096];
+    for (ssize_t n; (n = read(fromCli[0], buffer, sizeof buffer)) > 0;) {
+      got.append(buffer, static_cast<std::size_t>(n));
+    }
+    cli.join();
+    std::fclose(in);
+    std::fclose(err);
+    close(fromCli[0]);
+    EXPECT_TRUE(got == expected);
+    EXPECT_EQ(status, 0);
+  }
+}
+
+// A caller that has read a header line through the stream keeps the rest,
+// which the stream holds in its buffer.
+TEST(NumEditCli, BatchReadsWhatTheStreamHasBuffered) {
+  std::FILE* in = std::tmpfile();
+  ASSERT_NE(in, nullptr);
+  std::fputs("VALUE\tPATTERN\n1\tZ9\n-2\t-9\n", in);
+  std::rewind(in);
+  char header[32];
+  ASSERT_NE(std::fgets(header, sizeof header, in), nullptr);
+  ASSERT_STREQ(header, "VALUE\tPATTERN\n");
+  char* outData = nullptr;
+  std::size_t outSize = 0;
+  std::FILE* out = open_memstream(&outData, &outSize);
+  std::FILE* err = std::fopen("/dev/null", "w");
+  EXPECT_EQ(NumEditCli::Run({"--batch"}, in, out, err), 0);
+  std::fclose(out);
+  std::fclose(err);
+  std::fclose(in);
+  EXPECT_EQ(std::string(outData, outSize), " 1\n-2\n");
+  std::free(outData);
+}
+
+TEST(NumEditCli, Check) {
+  const std::vector<std::string> check = {"--check"};
+  const std::string expectation = "numedit: line 1: expected VALUE<TAB>PATTERN<TAB>EXPECTED\n";
+  CheckRows({
+      {__LINE__, check, "", {0, "0 cases, 0 differ, 0 bad\n", ""}},
+      {__LINE__, check, "12.5\tZZ9.99\t 12.50\n", {0, "1 cases, 0 differ, 0 bad\n", ""}},
+      // Spaces count: the expected text lacks the leading blank.
+      {__LINE__,
+       check,
+       "12.5\tZZ9.99\t12.50\n",
+       {1,
+        "line 1: «12.5» under «ZZ9.99»: expected «12.50», got « 12.50»\n1 cases, 1 differ, 0 bad\n",
+        ""}},
+      {__LINE__,
+       check,
+       "7\tZ9\t 7 \n",
+       {1, "line 1: «7» under «Z9»: expected « 7 », got « 7»\n1 cases, 1 differ, 0 bad\n", ""}},
+      // CRLF ends, a byte-order mark, the currency sign typed either way.
+      {__LINE__,
+       check,
+       "\xEF\xBB\xBF-1234\t--,--9\t-1,234\r\n1\t\\\\9\t " + kYen + "1\r\n",
+       {0, "2 cases, 0 differ, 0 bad\n", ""}},
+      {__LINE__,
+       check,
+       "1\t\\\\9\t\\2\n",
+       {1,
+        "line 1: «1» under «\\\\9»: expected «\\2», got « " + kYen +
+            "1»\n1 cases, 1 differ, 0 bad\n",
+        ""}},
+      // Bad lines: too few or too many fields, bad text; the rest goes on.
+      {__LINE__, check, "1\tZ9\n", {1, "1 cases, 0 differ, 1 bad\n", expectation}},
+      {__LINE__, check, "1\tZ9\t 1\t\n", {1, "1 cases, 0 differ, 1 bad\n", expectation}},
+      {__LINE__, check, "\n", {1, "1 cases, 0 differ, 1 bad\n", expectation}},
+      {__LINE__,
+       check,
+       "1\tZ9\t\xFF\n2\tZ9\t 2\n3\tZ\xE2\x82\xAC\t 3\n",
+       {1, "3 cases, 0 differ, 2 bad\n",
+        "numedit: line 1: EXPECTED: invalid UTF-8 at byte offset 0\n"
+        "numedit: line 3: PATTERN: U+20AC has no code page 932 form\n"}},
+      // Control characters in a shown text keep the line one line.
+      {__LINE__,
+       check,
+       "1\tZ9\t\r 1\r\n",
+       {1, "line 1: «1» under «Z9»: expected «\\x0d 1», got « 1»\n1 cases, 1 differ, 0 bad\n", ""}},
+      // Raw: code page 932 bytes compared and shown as they are.
+      {__LINE__,
+       {"--raw", "--check"},
+       "1\t\\9\t\\1\n\x82\xA0\tZZ9\t \x82\xA0\n",
+       {0, "2 cases, 0 differ, 0 bad\n", ""}},
+      {__LINE__,
+       {"--raw", "--check"},
+       "1\t\\\\9\t\\2\n",
+       {1, "line 1: «1» under «\\\\9»: expected «\\2», got « \\1»\n1 cases, 1 differ, 0 bad\n",
+        ""}},
+  });
+}
+
+TEST(NumEditCli, Probe) {
+  const std::vector<std::string> probe = {"--probe"};
+  CheckRows({
+      {__LINE__,
+       {"--probe", "999"},
+       "",
+       {0,
+        "0     000\n"
+        "1     001\n"
+        "-1    001\n"
+        "999   999\n"
+        "-999  999\n"
+        "1000  ***\n"
+        "width 3, digit positions 3 integer and 0 fraction, floating sign no, floating currency "
+        "sign no\n",
+        ""}},
+      {__LINE__,
+       {"--probe", "ZZ,ZZ9.99"},
+       "",
+       {0,
+        "0               0.00\n"
+        "1               1.00\n"
+        "-1              1.00\n"
+        ".01             0.01\n"
+        "-.01             .01\n"
+        "99999.99   99,999.99\n"
+        "-99999.99  99,999.99\n"
+        "100000     ******.00\n"
+        "width 9, digit positions 5 integer and 2 fraction, floating sign no, floating currency "
+        "sign no\n",
+        ""}},
+      {__LINE__,
+       {"--probe", "--,--9.99"},
+       "",
+       {0,
+        "0              0.00\n"
+        "1              1.00\n"
+        "-1            -1.00\n"
+        ".01            0.01\n"
+        "-.01           -.01\n"
+        "99999.99  99,999.99\n"
+        "-9999.99  -9,999.99\n"
+        "100000    ****** 00\n"
+        "width 9, digit positions 5 integer and 2 fraction, floating sign yes, floating currency "
+        "sign no\n",
+        ""}},
+      {__LINE__,
+       {"--probe", kYen + kYen + kYen + "," + kYen + kYen + "9"},
+       "",
+       {0,
+        "0            " + kYen + "0\n" +      //
+            "1            " + kYen + "1\n" +  //
+            "-1           -1\n" +             //
+            "99999   " + kYen + "99,999\n" +  //
+            "-99999  -99,999\n" +             //
+            "100000  *******\n" +             //
+            "width 7, digit positions 5 integer and 0 fraction, floating sign yes, floating "
+            "currency sign yes\n",
+        ""}},
+      {__LINE__,
+       {"--probe", ".99"},
+       "",
+       {0,
+        "0     .00\n"
+        "1     .00\n"
+        "-1    .00\n"
+        ".01   .01\n"
+        "-.01  .01\n"
+        ".99   .99\n"
+        "-.99  .99\n"
+        "width 3, digit positions 0 integer and 2 fraction, floating sign no, floating currency "
+        "sign no\n",
+        ""}},
+      {__LINE__,
+       {"--raw", "--probe", "\\\\9"},
+       "",
+       {0,
+        "0     \\0\n"
+        "1     \\1\n"
+        "-1    -1\n"
+        "99   \\99\n"
+        "-99  -99\n"
+        "100  ***\n"
+        "width 3, digit positions 2 integer and 0 fraction, floating sign yes, floating currency "
+        "sign yes\n",
+        ""}},
+      {__LINE__,
+       {"--probe", "Z\xE2\x82\xAC"},
+       "",
+       {1, "", "numedit: PATTERN: U+20AC has no code page 932 form\n"}},
+  });
+}
+
 // The built program, through a shell: arguments, standard input, exit status.
 TEST(NumEditCli, Program) {
   struct ProgramRow {
@@ -248,12 +504,29 @@ TEST(NumEditCli, Program) {
     int status;
   };
   const std::string exe = NUMEDIT_EXE;
+  // Every iconv_open fails, as on a system without the converter module.
+  const std::string noConverter =
+      "LD_PRELOAD='" NO_ICONV_SHIM "' ASAN_OPTIONS=\"$ASAN_OPTIONS:verify_asan_link_order=0\" ";
   const std::vector<ProgramRow> rows = {
       {__LINE__, "'" + exe + "' -12 ---9", " -12\n", 0},
       {__LINE__, "printf '1\\tZ9\\n\\377\\n2' | '" + exe + "' --batch 2>&1",
        " 1\nnumedit: line 2: invalid UTF-8 at byte offset 0\n\n         2\n", 1},
       {__LINE__, "'" + exe + "' 2>&1", "numedit: missing VALUE and PATTERN (see numedit --help)\n",
        2},
+      // The first failed write ends the run, also with endless input.
+      {__LINE__, "yes 1 | timeout 20 '" + exe + "' --batch 2>&1 >/dev/full",
+       "numedit: cannot write the results: No space left on device\n", 1},
+      {__LINE__, "yes 1 | timeout 20 '" + exe + "' --batch 2>&1 >&-",
+       "numedit: cannot write the results: Bad file descriptor\n", 1},
+      {__LINE__,
+       "yes \"$(printf '1\\tZ9\\t1')\" | timeout 20 '" + exe + "' --check 2>&1 >/dev/full",
+       "numedit: cannot write the results: No space left on device\n", 1},
+      // Without the code page 932 converter: the cause, once; raw bytes still work.
+      {__LINE__, noConverter + "'" + exe + "' 1 Z9 2>&1",
+       "numedit: cannot convert text: no code page 932 converter (Invalid argument)\n", 1},
+      {__LINE__, "printf '1\\n2\\n' | " + noConverter + "'" + exe + "' --batch 2>&1",
+       "numedit: cannot convert text: no code page 932 converter (Invalid argument)\n", 1},
+      {__LINE__, noConverter + "'" + exe + "' --raw 1 Z9 2>&1", " 1\n", 0},
   };
   for (const ProgramRow& row : rows) {
     SCOPED_TRACE(testing::Message() << "row at line " << row.line);

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <map>
 
+#include "EscapeControls.h"
+
 namespace {
 
 char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
@@ -28,25 +30,10 @@ Registry& TheRegistry() {
   return registry;
 }
 
-// Control bytes (NUL above all) would cut or garble the message.
-std::string Printable(std::string_view name) {
-  std::string out;
-  for (char c : name) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7f) {
-      static constexpr char kHex[] = "0123456789abcdef";
-      out += {'\\', 'x', kHex[byte >> 4], kHex[byte & 15]};
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
-
 }  // namespace
 
 EClassNotFound::EClassNotFound(std::string_view className)
-    : std::runtime_error("Class " + Printable(className) + " not found") {}
+    : std::runtime_error("Class " + EscapeControls(className) + " not found") {}
 
 void RegisterClass(const QMetaObject& metaObject, TFormFactory factory) {
   const std::string name = metaObject.className();
