@@ -275,10 +275,11 @@ void NumEditPattern::Place(const Layout& layout, std::string_view pattern, std::
   // The sign floats to the left of the first significant character. Before
   // the most significant digit a result that fits holds only blanks, unless
   // it is zero-filled; one that overflowed holds only '*' before its
-  // fraction digits.
+  // fraction digits, and its point is not significant. With no integer
+  // positions there is no '*' to show: the point stays significant.
   if (patternSign != ' ') {
     const char sign = value.negative ? '-' : patternSign == '-' ? ' ' : patternSign;
-    Pos q = overflow ? intWidth + 1 : zeroFill ? 0 : lead;
+    Pos q = overflow && intWidth > 0 ? intWidth + 1 : zeroFill ? 0 : lead;
     while (q < width && !IsSignificant(out[q])) ++q;
     if (q < width) {
       if (q > 0) {

@@ -127,7 +127,7 @@ TEST(NumEditStr, FloatingSign) {
   });
 }
 
-// A sign never hides the point of a result that fits.
+// A sign never hides the point of a result that shows no '*' before it.
 TEST(NumEditStr, SignLeftOfThePoint) {
   CheckRows({
       {__LINE__, "-.5", "---.99", "  -.50"},
@@ -137,6 +137,13 @@ TEST(NumEditStr, SignLeftOfThePoint) {
       {__LINE__, "-.5", ".--", "***"},          // the point is first: no room
       {__LINE__, "-.0", "---.--", "      "},    // a blanked point is not significant
       {__LINE__, "-123.45", "-9.99", "**-45"},  // an overflow keeps the point unprotected
+      // With no integer positions, the zero in front of a leading point
+      // overflows, but no '*' is left to show it: the point stays.
+      {__LINE__, ".5", ".99-", ".50 "},
+      {__LINE__, "0.5", ".99-", ".50 "},
+      {__LINE__, "-0.5", ".99-", "****"},  // as -.5: no room for the sign
+      {__LINE__, "0.5", ".99+", "****"},
+      {__LINE__, "5", ".99-", ".00 "},
   });
 }
 

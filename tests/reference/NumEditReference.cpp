@@ -102,8 +102,9 @@ std::string NumEditStr(std::string_view valueText, std::string_view patternText)
     if (r == PI) out[PI] = ' ';
   }
 
-  // 14. The floating sign. Our mend: the point of a result that fits counts
-  //     as significant, so the sign goes to its left instead of over it.
+  // 14. The floating sign. Our mend: the point counts as significant unless
+  //     the overflow's '*' stand left of it, so the sign goes to its left
+  //     instead of over it.
   if (patternSign != ' ') {
     char sign = ' ';
     if (valueSign == '-') {
@@ -114,7 +115,8 @@ std::string NumEditStr(std::string_view valueText, std::string_view patternText)
       sign = '+';
     }
     Pos q = 0;
-    while (q < P && !(static_cast<unsigned char>(out[q]) >= 0x30 || (out[q] == '.' && !overflow))) {
+    while (q < P && !(static_cast<unsigned char>(out[q]) >= 0x30 ||
+                      (out[q] == '.' && !(overflow && PI > 0)))) {
       ++q;
     }
     if (q < P) {
