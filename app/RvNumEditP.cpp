@@ -3,18 +3,19 @@
 
 #include <QIcon>
 #include <cstdio>
+#include <string>
 
 #include "Forms.h"
 #include "PrgExecScrV6b.h"
 #include "RvNumEdit.h"
 
 int main(int argc, char* argv[]) {
-  // Qt aborts when it has no display; say so plainly instead.
-  if (!Vcl::CanOpenWindows(argc, argv)) {
-    std::fputs(
-        "RvNumEditP: no display to open (DISPLAY and WAYLAND_DISPLAY are unset); run it on a "
-        "desktop or under xvfb-run -a, or use numedit, which works without a display\n",
-        stderr);
+  // Qt aborts when it cannot open its display; say so in one line instead.
+  if (const std::string problem = Vcl::DisplayProblem(argc, argv); !problem.empty()) {
+    std::fprintf(stderr,
+                 "RvNumEditP: %s; run it on a desktop or under xvfb-run -a, or use numedit, "
+                 "which works without a display\n",
+                 problem.c_str());
     return 1;
   }
 

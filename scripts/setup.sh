@@ -10,7 +10,8 @@ packages=(
   fonts-ipafont-gothic                          # Japanese fixed-pitch and proportional fonts
   libgtest-dev libgmock-dev libbenchmark-dev    # tests and benchmark (GTest's CMake package names gmock too)
   clang libclang-rt-14-dev                      # libFuzzer
-  xvfb xauth xdotool                            # the real-X smoke test and screenshots
+  xvfb xauth xdotool x11-utils                  # the real-X smoke tests (xprop) and screenshots
+  libxcb1-dev                                   # trying the X connection before Qt does
 )
 
 missing=()

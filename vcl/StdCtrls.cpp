@@ -2,8 +2,9 @@
 
 #include <QEvent>
 #include <QFontMetrics>
-#include <QList>
+#include <QPaintEvent>
 #include <QPainter>
+#include <algorithm>
 
 #include "AnsiText.h"
 
@@ -21,17 +22,36 @@ void TLabel::AdjustBounds() { resize(sizeHint()); }
 
 int TLabel::ColumnWidth() const { return QFontMetrics(font()).horizontalAdvance(u'0'); }
 
+const TLabel::Cells& TLabel::Layout() const {
+  const QString caption = text();
+  // A changed caption has new data: the old stays alive in cells_.caption.
+  if (caption.constData() == cells_.caption.constData() &&
+      caption.size() == cells_.caption.size()) {
+    return cells_;
+  }
+  cells_.caption = caption;
+  cells_.characters = caption.toStdU32String();
+  cells_.firstColumn.resize(cells_.characters.size() + 1);
+  int column = 0;
+  for (std::size_t i = 0; i < cells_.characters.size(); ++i) {
+    cells_.firstColumn[i] = column;
+    column += Vcl::DisplayColumns(cells_.characters[i]);
+  }
+  cells_.firstColumn.back() = column;
+  return cells_;
+}
+
 QSize TLabel::sizeHint() const {
   const QFontMetrics metrics(font());
   // horizontalAdvance, unlike QLabel's own hint, counts trailing spaces.
-  const int width = font().fixedPitch() ? Vcl::DisplayColumns(text()) * ColumnWidth()
+  const int width = font().fixedPitch() ? Layout().firstColumn.back() * ColumnWidth()
                                         : metrics.horizontalAdvance(text());
   return {width, metrics.height()};
 }
 
 QSize TLabel::minimumSizeHint() const { return sizeHint(); }
 
-void TLabel::paintEvent(QPaintEvent*) {
+void TLabel::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   painter.setPen(palette().color(foregroundRole()));
   const QFontMetrics metrics(font());
@@ -41,23 +61,30 @@ void TLabel::paintEvent(QPaintEvent*) {
     painter.drawText(0, baseline, text());
     return;
   }
+  const int column = ColumnWidth();
+  if (column <= 0) return;
+  const Cells& cells = Layout();
+  // Only the characters whose cells meet the area being repainted: the first
+  // is the last one starting at or before its first column.
+  const int first = std::max(0, event->rect().left()) / column;
+  const int last = event->rect().right() / column;
+  const auto starts = cells.firstColumn.begin();
+  std::size_t i = std::upper_bound(starts, cells.firstColumn.end() - 1, first) - starts;
+  if (i > 0) --i;
   // The fallback fonts draw some one-column characters (¥, U+FFFD) full
   // width, so each character is placed in its own cells and squeezed to them.
-  const int column = ColumnWidth();
-  int x = 0;
-  for (const uint code : text().toUcs4()) {
-    const char32_t c = code;
+  for (; i < cells.characters.size() && cells.firstColumn[i] <= last; ++i) {
+    const char32_t c = cells.characters[i];
+    if (c == U' ') continue;
     const QString glyph = QString::fromUcs4(&c, 1);
-    const int cells = Vcl::DisplayColumns(glyph) * column;
+    const int x = cells.firstColumn[i] * column;
+    const int width = (cells.firstColumn[i + 1] - cells.firstColumn[i]) * column;
     const int advance = metrics.horizontalAdvance(glyph);
-    if (c != U' ') {
-      painter.save();
-      painter.translate(x, 0);
-      if (advance > cells) painter.scale(double(cells) / advance, 1.0);
-      painter.drawText(0, baseline, glyph);
-      painter.restore();
-    }
-    x += cells;
+    painter.save();
+    painter.translate(x, 0);
+    if (advance > width) painter.scale(double(width) / advance, 1.0);
+    painter.drawText(0, baseline, glyph);
+    painter.restore();
   }
 }
 
