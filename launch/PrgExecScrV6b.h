@@ -42,7 +42,7 @@ class TFMPrgExecV6B : public QDialog {
 
  private:
   std::unique_ptr<Ui::TFMPrgExecV6B> ui;
-  QTimer* Timer1;  // named "Timer1", owned by the form
+  QTimer* Timer1;        // named "Timer1", owned by the form
   bool showing = false;  // a show event came from showing the form, not the system
 };
 

@@ -1,5 +1,10 @@
 #include "Forms.h"
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+#include <xcb/xcb.h>
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QScreen>
@@ -11,11 +16,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
-
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
-#include <xcb/xcb.h>
 
 #include "Graphics.h"
 #include "StdCtrls.h"
@@ -55,9 +55,10 @@ std::string XProblem(const char* display) {
   const int error = xcb_connection_has_error(connection);
   xcb_disconnect(connection);
   if (error == 0) return {};
-  const char* reason = error == XCB_CONN_CLOSED_PARSE_ERR       ? "not a display name"
-                       : error == XCB_CONN_CLOSED_INVALID_SCREEN ? "no such screen"
-                                                                 : "no X server accepts the connection";
+  const char* reason = error == XCB_CONN_CLOSED_PARSE_ERR ? "not a display name"
+                       : error == XCB_CONN_CLOSED_INVALID_SCREEN
+                           ? "no such screen"
+                           : "no X server accepts the connection";
   return "X display " + Quoted(display) + " (" + reason + ")";
 }
 
@@ -78,7 +79,8 @@ std::string WaylandProblem(const char* name) {
   std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
   const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return shown + " (" + std::strerror(errno) + ")";
-  const bool connected = connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+  const bool connected =
+      connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
   const int error = errno;
   close(fd);
   if (connected) return {};
