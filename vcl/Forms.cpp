@@ -41,9 +41,13 @@ const char* Environment(const char* name) {
 
 // `name` in quotes when it is printable ASCII: a message stays one line.
 std::string Quoted(std::string_view name) {
-  const bool printable =
-      std::all_of(name.begin(), name.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
-  return printable ? "\"" + std::string(name) + "\"" : std::string("(unprintable name)");
+  if (!std::all_of(name.begin(), name.end(), [](char c) { return c >= 0x20 && c < 0x7F; })) {
+    return "(unprintable name)";
+  }
+  std::string quoted(1, '"');
+  quoted.append(name);
+  quoted += '"';
+  return quoted;
 }
 
 // Why the X server of `display` cannot be reached the way the xcb platform

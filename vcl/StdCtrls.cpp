@@ -71,21 +71,36 @@ void TLabel::paintEvent(QPaintEvent* event) {
   const auto starts = cells.firstColumn.begin();
   std::size_t i = std::upper_bound(starts, cells.firstColumn.end() - 1, first) - starts;
   if (i > 0) --i;
-  // The fallback fonts draw some one-column characters (¥, U+FFFD) full
-  // width, so each character is placed in its own cells and squeezed to them.
+  // Characters whose glyphs are exactly as wide as their cells are drawn a
+  // run at a time. The fallback fonts draw some one-column characters (¥,
+  // U+FFFD) full width: each of those is squeezed into its own cells.
+  const QFontMetricsF exact(font());
+  QString run;
+  int runX = 0;
+  const auto drawRun = [&] {
+    if (!run.isEmpty()) painter.drawText(runX, baseline, run);
+    run.clear();
+  };
   for (; i < cells.characters.size() && cells.firstColumn[i] <= last; ++i) {
     const char32_t c = cells.characters[i];
-    if (c == U' ') continue;
-    const QString glyph = QString::fromUcs4(&c, 1);
     const int x = cells.firstColumn[i] * column;
     const int width = (cells.firstColumn[i + 1] - cells.firstColumn[i]) * column;
-    const int advance = metrics.horizontalAdvance(glyph);
+    const QString glyph = QString::fromUcs4(&c, 1);
+    const qreal advance = exact.horizontalAdvance(glyph);
+    if (advance == width) {
+      if (run.isEmpty()) runX = x;
+      run += glyph;
+      continue;
+    }
+    drawRun();
+    if (c == U' ') continue;
     painter.save();
     painter.translate(x, 0);
-    if (advance > width) painter.scale(double(width) / advance, 1.0);
+    if (advance > width) painter.scale(width / advance, 1.0);
     painter.drawText(0, baseline, glyph);
     painter.restore();
   }
+  drawRun();
 }
 
 void TLabel::changeEvent(QEvent* event) {
