@@ -454,10 +454,17 @@ class RvNumEditTest : public QObject {
     auto* label = Find<TLabel>("Label4");
     label->SetCaption(QString("1 あ\u00A5\uFFFDｱ&-2").repeated(7));  // 10 columns each
     QCOMPARE(label->width(), 70 * Scaled(10));
-    const QImage whole = label->grab().toImage();
     const QRect part(from * Scaled(10) / 10, 0, (to - from) * Scaled(10) / 10, label->height());
     const QImage partial = label->grab(part).toImage();
+    const QImage whole = label->grab().toImage();
     QCOMPARE(partial, whole.copy(part.intersected(label->rect())));
+    // Drawn again from what was drawn before: the same.
+    QCOMPARE(label->grab(part).toImage(), partial);
+    // A new caption is drawn anew.
+    label->SetCaption(QString("-").repeated(70));
+    QCOMPARE(InkedColumns(label->grab(part).toImage(), Scaled(10), 1), QString("X"));
+    label->SetCaption(QString(70, u' '));
+    QCOMPARE(InkedColumns(label->grab(part).toImage(), Scaled(10), 1), QString("."));
   }
 };
 

@@ -30,6 +30,7 @@ const TLabel::Cells& TLabel::Layout() const {
     return cells_;
   }
   cells_.caption = caption;
+  picture_ = {};
   cells_.characters = caption.toStdU32String();
   cells_.firstColumn.resize(cells_.characters.size() + 1);
   int column = 0;
@@ -54,20 +55,49 @@ QSize TLabel::minimumSizeHint() const { return sizeHint(); }
 void TLabel::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   painter.setPen(palette().color(foregroundRole()));
-  const QFontMetrics metrics(font());
-  const int baseline = metrics.ascent();
   // drawText at a point takes the text literally: no '&' mnemonics, no markup.
   if (!font().fixedPitch()) {
-    painter.drawText(0, baseline, text());
+    painter.drawText(0, QFontMetrics(font()).ascent(), text());
     return;
   }
   const int column = ColumnWidth();
   if (column <= 0) return;
   const Cells& cells = Layout();
-  // Only the characters whose cells meet the area being repainted: the first
-  // is the last one starting at or before its first column.
+  // Only the columns that meet the area being repainted.
   const int first = std::max(0, event->rect().left()) / column;
-  const int last = event->rect().right() / column;
+  const int last = std::min(event->rect().right() / column, cells.firstColumn.back() - 1);
+  if (last < first) return;
+
+  // A repaint of columns already drawn shows their picture again; a picture
+  // is made of at most a few screens' width.
+  constexpr int kWidestPicture = 2048;  // columns
+  const qreal ratio = devicePixelRatioF();
+  const bool drawn = picture_.first <= first && last <= picture_.last &&
+                     picture_.pixmap.height() == qRound(height() * ratio) &&
+                     picture_.pixmap.devicePixelRatio() == ratio;
+  if (!drawn) {
+    if (last - first + 1 > kWidestPicture) {
+      DrawColumns(painter, first, last);
+      return;
+    }
+    QPixmap pixmap(QSize((last - first + 1) * column, height()) * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    QPainter onPicture(&pixmap);
+    onPicture.setFont(font());
+    onPicture.setPen(painter.pen());
+    onPicture.translate(-first * column, 0);
+    DrawColumns(onPicture, first, last);
+    picture_ = {std::move(pixmap), first, last};
+  }
+  painter.drawPixmap(picture_.first * column, 0, picture_.pixmap);
+}
+
+void TLabel::DrawColumns(QPainter& painter, int first, int last) const {
+  const Cells& cells = Layout();
+  const int column = ColumnWidth();
+  const int baseline = QFontMetrics(font()).ascent();
+  // From the last character that starts at or before the first column.
   const auto starts = cells.firstColumn.begin();
   std::size_t i = std::upper_bound(starts, cells.firstColumn.end() - 1, first) - starts;
   if (i > 0) --i;
@@ -105,5 +135,8 @@ void TLabel::paintEvent(QPaintEvent* event) {
 
 void TLabel::changeEvent(QEvent* event) {
   QLabel::changeEvent(event);
+  if (event->type() == QEvent::FontChange || event->type() == QEvent::PaletteChange) {
+    picture_ = {};
+  }
   if (event->type() == QEvent::FontChange) AdjustBounds();
 }
