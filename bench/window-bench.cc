@@ -111,8 +111,9 @@ void Click(benchmark::State& state, bool painting) {
 }
 void BM_Click(benchmark::State& state) { Click(state, true); }
 void BM_ClickWithoutPaint(benchmark::State& state) { Click(state, false); }
-BENCHMARK(BM_Click)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ClickWithoutPaint)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+// A few clicks each: filling the boxes again for each one takes far longer.
+BENCHMARK(BM_Click)->Arg(1'000'000)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClickWithoutPaint)->Arg(1'000'000)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 // What the click converts, without the window: the text conversions and
 // NumEditStr.

@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QScreen>
 #include <QThread>
 #include <QWindow>
@@ -162,17 +163,19 @@ std::string DisplayProblem(int argc, const char* const* argv) {
       const std::string_view entry = list.substr(0, list.find(';'));
       list.remove_prefix(std::min(list.size(), entry.size() + 1));
       const std::string_view name = entry.substr(0, entry.find(':'));
+      if (name.empty()) continue;
       std::string problem;
       if (name == "xcb") {
         problem = XProblem(x);
       } else if (name.starts_with("wayland")) {
         problem = WaylandProblem(wayland);
-      } else if (!name.empty()) {
-        return {};
+      } else {
+        return {};  // offscreen, vnc, …: nothing to try here
       }
       if (problem.empty()) return {};
       problems.push_back(std::move(problem));
     }
+    if (problems.empty()) return {};
   } else {
     if (!x && !wayland) return "no display to open (DISPLAY and WAYLAND_DISPLAY are unset)";
     if (x) problems.push_back(XProblem(x));
@@ -187,16 +190,16 @@ std::string DisplayProblem(int argc, const char* const* argv) {
 }
 
 void RepaintNow(QWidget& form, int waitMs) {
-  QWindow* window = form.windowHandle();
+  const QPointer<QWindow> window = form.windowHandle();
   if (form.isVisible() && window && !window->isExposed()) {
     QElapsedTimer clock;
     clock.start();
     // As a splash screen does: let the window system map and expose the
     // window, taking no input meanwhile.
-    while (!window->isExposed() && clock.elapsed() < waitMs) {
+    while (window && !window->isExposed() && clock.elapsed() < waitMs) {
       QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents,
                                       static_cast<int>(waitMs - clock.elapsed()));
-      if (!window->isExposed()) QThread::msleep(5);
+      if (window && !window->isExposed()) QThread::msleep(5);
     }
   }
   form.repaint();
