@@ -74,6 +74,13 @@ double BlackShare(const QImage& a) {
 class TestPrgExecScrV6b : public QObject {
   Q_OBJECT
  private slots:
+  // A run at another density must not silently repeat the usual one.
+  void initTestCase() {
+    const QByteArray expected = qgetenv("EXPECTED_DPI");
+    QVERIFY2(!expected.isEmpty(), "EXPECTED_DPI is not set");
+    QCOMPARE(QGuiApplication::primaryScreen()->logicalDotsPerInch(), expected.toDouble());
+  }
+
   void init() { QVERIFY(FMPrgExecV6B.isNull()); }
 
   void foundAndCreatedByName() {
