@@ -1,10 +1,16 @@
 // RvNumEdit: the numeric edit window. Type a value and an edit pattern, press
-// "変換実行" and read the edited text under the column ruler.
+// "変換実行" (or Enter in either box) and read the edited text under the
+// column ruler.
 #pragma once
 
 #include <QWidget>
+#include <memory>
 
-#include "ui_RvNumEdit.h"
+class QScrollArea;
+
+namespace Ui {
+class TForm1;
+}
 
 class TForm1 : public QWidget {
   Q_OBJECT
@@ -21,8 +27,21 @@ class TForm1 : public QWidget {
   /// "終了": closes the window, which ends the program when it is the main one.
   void SpeedButton2Click();
 
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
  private:
-  Ui::TForm1 ui;
+  /// The result's context menu, at `position` in Label4: "コピー".
+  void Label4ContextPopup(const QPoint& position);
+  /// Widens the window to show the whole result, within the screen's
+  /// available width and never below the designed width.
+  void FitResult();
+
+  std::unique_ptr<Ui::TForm1> ui;
+  // The ruler and the result, scrolled together when the result is wider
+  // than the window can be.
+  QScrollArea* resultArea;
+  int designedWidth;
 };
 
 /// The main window, created at start-up and owned by the application object;

@@ -6,6 +6,7 @@
 #include <QIcon>
 #include <cstdio>
 #include <optional>
+#include <string>
 
 #include "Forms.h"
 #include "PrgExecScrV6b.h"
@@ -60,12 +61,12 @@ std::optional<int> AnswerHelpOrVersion(int argc, char* argv[]) {
 int main(int argc, char* argv[]) {
   if (const std::optional<int> status = AnswerHelpOrVersion(argc, argv)) return *status;
 
-  // Qt aborts when it has no display; say so plainly instead.
-  if (!Vcl::CanOpenWindows(argc, argv)) {
-    std::fputs(
-        "RvNumEditP: no display to open (DISPLAY and WAYLAND_DISPLAY are unset); run it on a "
-        "desktop or under xvfb-run -a, or use numedit, which works without a display\n",
-        stderr);
+  // Qt aborts when it cannot open its display; say so in one line instead.
+  if (const std::string problem = Vcl::DisplayProblem(argc, argv); !problem.empty()) {
+    std::fprintf(stderr,
+                 "RvNumEditP: %s; run it on a desktop or under xvfb-run -a, or use numedit, "
+                 "which works without a display\n",
+                 problem.c_str());
     return 1;
   }
 

@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <QShowEvent>
 #include <QTimer>
+#include <utility>
 
 #include "Classes.h"
 #include "Forms.h"
@@ -19,13 +20,10 @@ constexpr int kTimerInterval = 3000;  // ms
 
 }  // namespace
 
-TFMPrgExecV6B::TFMPrgExecV6B(QWidget* owner) : QDialog(owner) {
-  Ui::TFMPrgExecV6B ui;
-  ui.setupUi(this);
+TFMPrgExecV6B::TFMPrgExecV6B(QWidget* owner)
+    : QDialog(owner), ui(std::make_unique<Ui::TFMPrgExecV6B>()) {
+  ui->setupUi(this);
   Vcl::LoadForm(*this);  // position, fonts and colour; kept at designed pixels
-  Label1 = ui.Label1;
-  Image1 = ui.Image1;
-  ProgressBar1 = ui.ProgressBar1;
 
   // Tool-window frame with a caption but no system menu, close, minimise or
   // maximise box, and not resizable.
@@ -43,6 +41,8 @@ TFMPrgExecV6B::TFMPrgExecV6B(QWidget* owner) : QDialog(owner) {
   FormCreate();
 }
 
+TFMPrgExecV6B::~TFMPrgExecV6B() = default;
+
 void TFMPrgExecV6B::FormCreate() {
   if (!FMPrgExecV6B) FMPrgExecV6B = this;
 }
@@ -50,13 +50,21 @@ void TFMPrgExecV6B::FormCreate() {
 void TFMPrgExecV6B::FormShow() {
   // start() would restart a running timer's interval.
   if (!Timer1->isActive()) Timer1->start();
-  GetParentForm(this)->repaint();
+  Vcl::RepaintNow(*GetParentForm(this));
 }
 
 void TFMPrgExecV6B::Timer1Timer() {
   Timer1->stop();
   // QDialog::close hides a modeless instance and ends exec() with Rejected.
   close();
+}
+
+void TFMPrgExecV6B::setVisible(bool visible) {
+  showing = false;
+  QDialog::setVisible(visible);
+  // The show event comes before the window is handed to the window system,
+  // when a repaint can draw nothing yet; the show handler runs after that.
+  if (std::exchange(showing, false)) FormShow();
 }
 
 void TFMPrgExecV6B::showEvent(QShowEvent* event) {
@@ -69,12 +77,12 @@ void TFMPrgExecV6B::showEvent(QShowEvent* event) {
     frame.moveCenter(s->geometry().center());
     move(frame.topLeft());
   }
-  FormShow();
+  showing = true;
 }
 
 void TFMPrgExecV6B::resizeEvent(QResizeEvent* event) {
   QDialog::resizeEvent(event);
-  Image1->setGeometry(rect());  // the picture always fills the client area
+  ui->Image1->setGeometry(rect());  // the picture always fills the client area
 }
 
 void TFMPrgExecV6B::keyPressEvent(QKeyEvent* event) {

@@ -5,10 +5,13 @@
 
 #include <QDialog>
 #include <QPointer>
+#include <memory>
 
-class QLabel;
-class QProgressBar;
 class QTimer;
+
+namespace Ui {
+class TFMPrgExecV6B;
+}
 
 // A QDialog, so that a modally shown instance (exec()) ends with the cancel
 // result when it closes itself, while a modeless one just hides.
@@ -18,24 +21,29 @@ class TFMPrgExecV6B : public QDialog {
  public:
   /// Builds the form from its description and starts Timer1.
   explicit TFMPrgExecV6B(QWidget* owner = nullptr);
-
-  // The components, owned by the form.
-  QLabel* Label1;
-  QLabel* Image1;
-  QTimer* Timer1;
-  QProgressBar* ProgressBar1;
+  ~TFMPrgExecV6B() override;
 
   /// Makes this the global FMPrgExecV6B unless an instance already is.
   void FormCreate();
-  /// Enables Timer1 (a running timer keeps its interval) and repaints the form.
+  /// Enables Timer1 (a running timer keeps its interval) and repaints the form
+  /// at once: when it returns, the picture, text and bar are on the screen.
   void FormShow();
   /// Stops Timer1 and closes the form.
   void Timer1Timer();
+
+  /// Showing runs FormShow once the window is on its way to the screen, so
+  /// that show() and exec() return with the form drawn.
+  void setVisible(bool visible) override;
 
  protected:
   void showEvent(QShowEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  std::unique_ptr<Ui::TFMPrgExecV6B> ui;
+  QTimer* Timer1;        // named "Timer1", owned by the form
+  bool showing = false;  // a show event came from showing the form, not the system
 };
 
 /// The first instance created; empty before that and after it is destroyed.

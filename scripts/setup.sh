@@ -11,7 +11,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev    # tests and benchmark (GTest's CMake package names gmock too)
   valgrind                                      # instruction counts of the benchmark (callgrind)
   clang libclang-rt-14-dev                      # libFuzzer
-  xvfb xauth xdotool                            # the real-X smoke test and screenshots
+  xvfb xauth xdotool x11-utils                  # the real-X smoke tests (xprop) and screenshots
+  libxcb1-dev                                   # trying the X connection before Qt does
   dpkg-dev help2man lintian                     # the Debian package, its manual pages and its check
 )
 

@@ -44,11 +44,43 @@ class FormWatch : public QObject {
   const QElapsedTimer& clock_;
 };
 
+// The component of `form` named `name`.
+template <class T>
+T* Find(const QWidget& form, const char* name) {
+  T* component = form.findChild<T*>(QLatin1String(name));
+  if (!component) qFatal("no component %s", name);
+  return component;
+}
+
+// The share of pixels of `a` that equal those of `b` (same size), and of
+// pixels of `a` that are black.
+double SameShare(const QImage& a, const QImage& b) {
+  qint64 same = 0;
+  for (int y = 0; y < a.height(); ++y) {
+    for (int x = 0; x < a.width(); ++x) same += a.pixel(x, y) == b.pixel(x, y);
+  }
+  return double(same) / (qint64(a.width()) * a.height());
+}
+double BlackShare(const QImage& a) {
+  qint64 black = 0;
+  for (int y = 0; y < a.height(); ++y) {
+    for (int x = 0; x < a.width(); ++x) black += (a.pixel(x, y) & 0xFFFFFF) == 0;
+  }
+  return double(black) / (qint64(a.width()) * a.height());
+}
+
 }  // namespace
 
 class TestPrgExecScrV6b : public QObject {
   Q_OBJECT
  private slots:
+  // A run at another density must not silently repeat the usual one.
+  void initTestCase() {
+    const QByteArray expected = qgetenv("EXPECTED_DPI");
+    QVERIFY2(!expected.isEmpty(), "EXPECTED_DPI is not set");
+    QCOMPARE(QGuiApplication::primaryScreen()->logicalDotsPerInch(), expected.toDouble());
+  }
+
   void init() { QVERIFY(FMPrgExecV6B.isNull()); }
 
   void foundAndCreatedByName() {
@@ -62,6 +94,10 @@ class TestPrgExecScrV6b : public QObject {
 
   void designedLook() {
     TFMPrgExecV6B form;
+    const auto* Image1 = Find<QLabel>(form, "Image1");
+    const auto* Label1 = Find<QLabel>(form, "Label1");
+    const auto* ProgressBar1 = Find<QProgressBar>(form, "ProgressBar1");
+    const auto* Timer1 = Find<QTimer>(form, "Timer1");
     QCOMPARE(form.windowTitle(), QString("プログラム起動中画面"));
     const Qt::WindowFlags flags = form.windowFlags();
     QCOMPARE(flags & Qt::WindowType_Mask, Qt::Tool);
@@ -75,33 +111,33 @@ class TestPrgExecScrV6b : public QObject {
     QVERIFY(form.autoFillBackground());
     QCOMPARE(QFontInfo(form.font()).pixelSize(), 15);
 
-    QCOMPARE(form.Image1->geometry(), form.rect());
-    QVERIFY(form.Image1->hasScaledContents());
-    QCOMPARE(form.Image1->pixmap().size(), QSize(463, 321));
+    QCOMPARE(Image1->geometry(), form.rect());
+    QVERIFY(Image1->hasScaledContents());
+    QCOMPARE(Image1->pixmap().size(), QSize(463, 321));
 
-    QCOMPARE(form.Label1->text(), QString("指定プログラム起動中"));
-    QCOMPARE(form.Label1->geometry(), QRect(114, 97, 170, 16));
-    QCOMPARE(form.Label1->font().pixelSize(), 16);
-    QVERIFY(form.Label1->font().bold() && !form.font().bold());
-    QVERIFY(!form.Label1->autoFillBackground());
+    QCOMPARE(Label1->text(), QString("指定プログラム起動中"));
+    QCOMPARE(Label1->geometry(), QRect(114, 97, 170, 16));
+    QCOMPARE(Label1->font().pixelSize(), 16);
+    QVERIFY(Label1->font().bold() && !form.font().bold());
+    QVERIFY(!Label1->autoFillBackground());
 
-    QCOMPARE(form.ProgressBar1->geometry(), QRect(26, 140, 321, 20));
-    QCOMPARE(form.ProgressBar1->minimum(), 0);
-    QCOMPARE(form.ProgressBar1->maximum(), 100);
-    QCOMPARE(form.ProgressBar1->value(), 0);
+    QCOMPARE(ProgressBar1->geometry(), QRect(26, 140, 321, 20));
+    QCOMPARE(ProgressBar1->minimum(), 0);
+    QCOMPARE(ProgressBar1->maximum(), 100);
+    QCOMPARE(ProgressBar1->value(), 0);
 
     // Later siblings are drawn over earlier ones.
     const QObjectList& children = form.children();
-    QVERIFY(children.indexOf(form.Image1) < children.indexOf(form.Label1));
-    QVERIFY(children.indexOf(form.Label1) < children.indexOf(form.ProgressBar1));
+    QVERIFY(children.indexOf(Image1) < children.indexOf(Label1));
+    QVERIFY(children.indexOf(Label1) < children.indexOf(ProgressBar1));
 
-    QCOMPARE(form.Timer1->interval(), 3000);
-    QVERIFY(form.Timer1->isActive());
+    QCOMPARE(Timer1->interval(), 3000);
+    QVERIFY(Timer1->isActive());
   }
 
   void japaneseFontsResolve() {
     TFMPrgExecV6B form;
-    for (const QFont& font : {form.font(), form.Label1->font()}) {
+    for (const QFont& font : {form.font(), Find<QLabel>(form, "Label1")->font()}) {
       const QString family = QFontInfo(font).family();
       QVERIFY2(QFontDatabase::writingSystems(family).contains(QFontDatabase::Japanese),
                qPrintable(family));
@@ -170,6 +206,21 @@ class TestPrgExecScrV6b : public QObject {
     QVERIFY(watch.paints > 0);
   }
 
+  // On a real X server a window is mapped some time after show() asks for
+  // it; the form must still be on the screen, drawn, when show() returns.
+  void drawnWhenShowReturns() {
+    if (QGuiApplication::platformName() != "xcb")
+      QSKIP("needs an X server: see prgexecscrv6b_xvfb");
+    TFMPrgExecV6B form;
+    form.show();
+    const QImage onScreen = form.screen()->grabWindow(form.winId()).toImage();
+    QCOMPARE(onScreen.size(), form.size());
+    const QImage drawn = form.grab().toImage().convertToFormat(onScreen.format());
+    QVERIFY2(BlackShare(onScreen) < 0.05, qPrintable(QString::number(BlackShare(onScreen))));
+    QVERIFY2(SameShare(onScreen, drawn) > 0.95,
+             qPrintable(QString::number(SameShare(onScreen, drawn))));
+  }
+
   void hidesThreeSecondsAfterCreationThenOneIntervalAfterEachShow() {
     QElapsedTimer clock;
     auto form = std::make_unique<TFMPrgExecV6B>();
@@ -180,19 +231,19 @@ class TestPrgExecScrV6b : public QObject {
 
     QTRY_VERIFY_WITH_TIMEOUT(watch.hiddenAt >= 0, kWaitLimit);
     QVERIFY2(watch.hiddenAt >= kEarliestClose, qPrintable(QString::number(watch.hiddenAt)));
-    QVERIFY(!form->Timer1->isActive());
+    QVERIFY(!Find<QTimer>(*form, "Timer1")->isActive());
     QCOMPARE(FMPrgExecV6B.data(), form.get());  // hidden, not destroyed
 
-    QTRY_VERIFY_WITH_TIMEOUT(!neverShown->Timer1->isActive(), kWaitLimit);
+    QTRY_VERIFY_WITH_TIMEOUT(!Find<QTimer>(*neverShown, "Timer1")->isActive(), kWaitLimit);
     QVERIFY(neverShown->isHidden());
 
     watch.hiddenAt = -1;
     clock.restart();
     form->show();
-    QVERIFY(form->Timer1->isActive());
+    QVERIFY(Find<QTimer>(*form, "Timer1")->isActive());
     QTRY_VERIFY_WITH_TIMEOUT(watch.hiddenAt >= 0, kWaitLimit);
     QVERIFY2(watch.hiddenAt >= kEarliestClose, qPrintable(QString::number(watch.hiddenAt)));
-    QVERIFY(!form->Timer1->isActive());
+    QVERIFY(!Find<QTimer>(*form, "Timer1")->isActive());
   }
 
   void showingLaterKeepsTheRunningInterval() {
@@ -206,8 +257,8 @@ class TestPrgExecScrV6b : public QObject {
     if (shownAt >= kEarliestClose) QSKIP("the one-second wait overran the whole interval");
     form->show();
     // A restarted timer would have close to 3000 ms left.
-    QVERIFY2(form->Timer1->remainingTime() <= 3000 - shownAt + 50,
-             qPrintable(QString::number(form->Timer1->remainingTime())));
+    QVERIFY2(Find<QTimer>(*form, "Timer1")->remainingTime() <= 3000 - shownAt + 50,
+             qPrintable(QString::number(Find<QTimer>(*form, "Timer1")->remainingTime())));
 
     QTRY_VERIFY_WITH_TIMEOUT(watch.hiddenAt >= 0, kWaitLimit);
     QVERIFY2(watch.hiddenAt >= kEarliestClose, qPrintable(QString::number(watch.hiddenAt)));
@@ -225,7 +276,7 @@ class TestPrgExecScrV6b : public QObject {
     QCOMPARE(result, int(QDialog::Rejected));
     QVERIFY2(elapsed >= kEarliestClose, qPrintable(QString::number(elapsed)));
     QVERIFY(!form.isVisible());
-    QVERIFY(!form.Timer1->isActive());
+    QVERIFY(!Find<QTimer>(form, "Timer1")->isActive());
   }
 };
 

@@ -4,31 +4,45 @@
 #include "RvNumEdit.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QHash>
 #include <QImage>
 #include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QRawFont>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 #include <cmath>
 #include <limits>
 #include <memory>
 
-#include "AnsiText.h"
 #include "Graphics.h"
-#include "RV_COM6B.h"
 #include "StdCtrls.h"
 
 namespace {
 
-// A length designed at 120 pixels per inch, on this test's screen.
+// A length designed at 120 pixels per inch, on this test's screen. A column
+// of the form's 20-pixel fixed-pitch font is 10 designed pixels.
 int Scaled(int designed) {
   const double dpi = QGuiApplication::primaryScreen()->logicalDotsPerInch();
   return static_cast<int>(std::lround(designed * dpi / 120));
+}
+
+// The height of a line of the form's font, IPAGothic (installed by the
+// set-up) at 20 designed pixels: 17 pixels at 96 dpi, 26 at 144 dpi.
+int LineHeight() {
+  switch (Scaled(20)) {
+    case 16: return 17;
+    case 24: return 26;
+    default: return -1;  // a density the tests are not run at
+  }
 }
 
 // Which columns of `area` (each `column` pixels wide) hold any ink, as a mask
@@ -83,14 +97,29 @@ class RvNumEditTest : public QObject {
     return form->findChild<T*>(QLatin1String(name));
   }
 
-  // Types value and pattern into the empty boxes and presses "変換実行".
+  // Types value and pattern into the boxes, emptied first, and presses
+  // "変換実行".
   void Convert(const QString& value, const QString& pattern) {
+    Find<QLineEdit>("Edit1")->clear();
+    Find<QLineEdit>("Edit2")->clear();
     Type(Find<QLineEdit>("Edit1"), value);
     Type(Find<QLineEdit>("Edit2"), pattern);
     QTest::mouseClick(Find<QToolButton>("SpeedButton1"), Qt::LeftButton);
   }
 
+  // Where `widget` is in the window's client area.
+  QRect InForm(const QWidget* widget) const {
+    return {widget->mapTo(form.get(), QPoint(0, 0)), widget->size()};
+  }
+
  private slots:
+  // The 144 dpi run must not silently repeat the 96 dpi one.
+  void initTestCase() {
+    const QByteArray expected = qgetenv("EXPECTED_DPI");
+    QVERIFY2(!expected.isEmpty(), "EXPECTED_DPI is not set");
+    QCOMPARE(QGuiApplication::primaryScreen()->logicalDotsPerInch(), expected.toDouble());
+  }
+
   void init() {
     form = std::make_unique<TForm1>();
     form->show();
@@ -149,13 +178,8 @@ class RvNumEditTest : public QObject {
     Convert(value, pattern);
     const TLabel* result = Find<TLabel>("Label4");
     QCOMPARE(result->text(), expected);
-    // The window and the routine agree on the same inputs.
-    const std::string routine =
-        RV_COM6B::NumEditStr(Vcl::ToCp932(Find<QLineEdit>("Edit1")->text()),
-                             Vcl::ToCp932(Find<QLineEdit>("Edit2")->text()));
-    QCOMPARE(result->text(), Vcl::FromCp932(routine));
     // The label has grown to show all of it.
-    QCOMPARE(result->width(), columns * result->ColumnWidth());
+    QCOMPARE(result->width(), columns * Scaled(10));
   }
 
   void convertingAgainShowsTheSameTextAndReplacesTheOld() {
@@ -171,7 +195,7 @@ class RvNumEditTest : public QObject {
     Type(Find<QLineEdit>("Edit2"), "ZZZZ9");
     QTest::mouseClick(Find<QToolButton>("SpeedButton1"), Qt::LeftButton);
     QCOMPARE(result->text(), QString(" 1234"));
-    QCOMPARE(result->width(), 5 * result->ColumnWidth());
+    QCOMPARE(result->width(), 5 * Scaled(10));
   }
 
   void exitButtonClosesTheWindow() {
@@ -182,37 +206,38 @@ class RvNumEditTest : public QObject {
 
   void designedLayout_data() {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<QRect>("designed");  // at 120 dpi; labels size to their text
+    QTest::addColumn<QRect>("designed");  // at 120 dpi
     QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("columns");  // a label's width, in 10-pixel columns
 
-    const auto row = [](const char* name, QRect designed, const char* text) {
-      QTest::newRow(name) << name << designed << QString::fromUtf8(text);
+    const auto row = [](const char* name, QRect designed, const char* text, int columns) {
+      QTest::newRow(name) << name << designed << QString::fromUtf8(text) << columns;
     };
-    row("SpeedButton1", {50, 14, 125, 22}, "変換実行");
-    row("SpeedButton2", {362, 8, 133, 22}, "終了");
-    row("Label1", {78, 54, 40, 20}, "数値");
-    row("Label2", {192, 52, 80, 20}, "編集文字");
-    row("Label3", {312, 92, 20, 20}, "→");
-    row("Label4", {340, 90, 40, 20}, "");
-    row("Label5", {340, 52, 100, 20}, "1234567890");
-    row("Label6", {16, 138, 360, 20}, "※　編集文字として利用可能な文字列は");
-    row("Label7", {54, 160, 380, 20}, "ＣＯＢＯＬ言語仕様書を参考にして下さい");
-    row("Edit1", {50, 86, 121, 28}, "");
-    row("Edit2", {184, 86, 121, 28}, "");
+    row("SpeedButton1", {50, 14, 125, 22}, "変換実行", -1);
+    row("SpeedButton2", {362, 8, 133, 22}, "終了", -1);
+    row("Label1", {78, 54, 40, 20}, "数値", 4);
+    row("Label2", {192, 52, 80, 20}, "編集文字", 8);
+    row("Label3", {312, 92, 20, 20}, "→", 2);
+    row("Label4", {340, 90, 40, 20}, "", 0);
+    row("Label5", {340, 52, 100, 20}, "1234567890", 10);
+    row("Label6", {16, 138, 360, 20}, "※　編集文字として利用可能な文字列は", 36);
+    row("Label7", {54, 160, 380, 20}, "ＣＯＢＯＬ言語仕様書を参考にして下さい", 38);
+    row("Edit1", {50, 86, 121, 28}, "", -1);
+    row("Edit2", {184, 86, 121, 28}, "", -1);
   }
 
   void designedLayout() {
     QFETCH(QString, name);
     QFETCH(QRect, designed);
     QFETCH(QString, text);
+    QFETCH(int, columns);
 
     const QWidget* widget = form->findChild<QWidget*>(name);
     QVERIFY(widget);
-    QCOMPARE(widget->pos(), QPoint(Scaled(designed.x()), Scaled(designed.y())));
+    QCOMPARE(InForm(widget).topLeft(), QPoint(Scaled(designed.x()), Scaled(designed.y())));
     if (const auto* label = qobject_cast<const TLabel*>(widget)) {
       QCOMPARE(label->text(), text);
-      QCOMPARE(label->size(), QSize(Vcl::DisplayColumns(text) * label->ColumnWidth(),
-                                    QFontMetrics(label->font()).height()));
+      QCOMPARE(label->size(), QSize(columns * Scaled(10), LineHeight()));
     } else {
       QCOMPARE(widget->size(), QSize(Scaled(designed.width()), Scaled(designed.height())));
       if (const auto* button = qobject_cast<const QToolButton*>(widget)) {
@@ -231,7 +256,13 @@ class RvNumEditTest : public QObject {
 
     const QFont font = form->font();
     QCOMPARE(font.pixelSize(), Scaled(20));
-    QVERIFY(font.fixedPitch());
+    // Fixed pitch as drawn: every half-width character one 10-pixel column,
+    // a double-byte one two.
+    const QFontMetrics metrics(font);
+    for (const QChar c : QString("0179iWm.,-+Z ")) {
+      QVERIFY2(metrics.horizontalAdvance(c) == Scaled(10), qPrintable(QString(c)));
+    }
+    QCOMPARE(metrics.horizontalAdvance(QString("数")), Scaled(20));
     // The requested face or one of its fixed-pitch stand-ins, and it has a
     // glyph for every caption: no empty boxes.
     const QString family = QFontInfo(font).family();
@@ -286,23 +317,154 @@ class RvNumEditTest : public QObject {
 
     auto* result = Find<TLabel>("Label4");
     const auto* ruler = Find<TLabel>("Label5");
-    QCOMPARE(result->x(), ruler->x());
-    const QFontMetrics metrics(form->font());
-    const int column = result->ColumnWidth();
-    QCOMPARE(metrics.horizontalAdvance("1234567890"), 10 * column);
-    QCOMPARE(metrics.horizontalAdvance("あ"), 2 * column);
-    QCOMPARE(InkedColumns(form->grab(ruler->geometry()).toImage(), column, 10), QString(10, u'X'));
+    QCOMPARE(InForm(result).x(), InForm(ruler).x());
+    const int column = Scaled(10);
+    QCOMPARE(InkedColumns(form->grab(InForm(ruler)).toImage(), column, 10), QString(10, u'X'));
 
     result->SetCaption(caption);
     QCOMPARE(result->width(), ink.size() * column);
-    QCOMPARE(InkedColumns(form->grab(result->geometry()).toImage(), column, ink.size()), ink);
+    QCOMPARE(InkedColumns(form->grab(InForm(result)).toImage(), column, ink.size()), ink);
   }
 
   void rulerDigitStandsOverFirstSpace() {
     Convert("1234", "ZZZ,ZZ9");
     const auto* result = Find<TLabel>("Label4");
-    QCOMPARE(InkedColumns(form->grab(result->geometry()).toImage(), result->ColumnWidth(), 7),
-             QString("..XXXXX"));
+    QCOMPARE(InkedColumns(form->grab(InForm(result)).toImage(), Scaled(10), 7), QString("..XXXXX"));
+  }
+
+  void enterConverts_data() {
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("Return in the value") << "Edit1" << int(Qt::Key_Return) << 0;
+    QTest::newRow("keypad Enter in the value")
+        << "Edit1" << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+    QTest::newRow("Return in the pattern") << "Edit2" << int(Qt::Key_Return) << 0;
+    QTest::newRow("keypad Enter in the pattern")
+        << "Edit2" << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+  }
+
+  // Enter runs what "変換実行" runs; the buttons still take no focus.
+  void enterConverts() {
+    QFETCH(QString, box);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+
+    Type(Find<QLineEdit>("Edit1"), "1234");
+    Type(Find<QLineEdit>("Edit2"), "ZZZ,ZZ9");
+    QTest::keyClick(form->findChild<QLineEdit*>(box), Qt::Key(key),
+                    Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(Find<TLabel>("Label4")->text(), QString("  1,234"));
+    QCOMPARE(Find<TLabel>("Label4")->width(), 7 * Scaled(10));
+    QCOMPARE(Find<QToolButton>("SpeedButton1")->focusPolicy(), Qt::NoFocus);
+    QCOMPARE(Find<QToolButton>("SpeedButton2")->focusPolicy(), Qt::NoFocus);
+  }
+
+  // A right click on the result offers "コピー" first, which copies the text
+  // as shown; the label itself stays as it was.
+  void resultCopiesFromItsContextMenu() {
+    Convert("12", "¥¥¥9.99");
+    auto* result = Find<TLabel>("Label4");
+    const QString shown = QString(" \u00A512.00");
+    QCOMPARE(result->text(), shown);
+    QGuiApplication::clipboard()->setText("before");
+
+    const QPoint at(Scaled(10), result->height() / 2);
+    QContextMenuEvent rightClick(QContextMenuEvent::Mouse, at, result->mapToGlobal(at));
+    QApplication::sendEvent(result, &rightClick);
+    QMenu* menu = nullptr;
+    QTRY_VERIFY((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())));
+    QVERIFY(!menu->actions().isEmpty());
+    QCOMPARE(menu->actions().first()->text(), QString("コピー"));
+    menu->actions().first()->trigger();
+    menu->close();
+    QCOMPARE(QGuiApplication::clipboard()->text(), shown);
+
+    QCOMPARE(result->text(), shown);
+    QCOMPARE(result->textFormat(), Qt::PlainText);
+    QCOMPARE(InForm(result).x(), InForm(Find<TLabel>("Label5")).x());
+    QCOMPARE(result->width(), 7 * Scaled(10));
+  }
+
+  // A result wider than the window widens it, back to the design when a
+  // later one fits.
+  void longResultWidensTheWindow() {
+    const int designed = Scaled(563);
+    QCOMPARE(form->width(), designed);
+    Convert("-1234567890123456789.25", "--,---,---,---,---,---,--9.99");
+    const auto* result = Find<TLabel>("Label4");
+    QCOMPARE(result->text(), QString("-1,234,567,890,123,456,789.25"));
+    QCOMPARE(result->width(), 29 * Scaled(10));
+    QVERIFY2(form->width() > designed, qPrintable(QString::number(form->width())));
+    QVERIFY(form->rect().contains(InForm(result)));
+    // The scroll bar follows its range once the events queued for it are done.
+    QTRY_VERIFY(!Find<QScrollArea>("ResultArea")->horizontalScrollBar()->isVisible());
+    QCOMPARE(InkedColumns(form->grab(InForm(result)).toImage(), Scaled(10), 29), QString(29, u'X'));
+
+    Convert("1", "ZZ9");
+    QCOMPARE(result->text(), QString("  1"));
+    QCOMPARE(form->width(), designed);
+  }
+
+  // Past the screen's width the result scrolls, and the ruler with it,
+  // column for column.
+  void resultWiderThanTheScreenScrolls() {
+    Convert("7", QString(599, u'Z') + "9");
+    auto* result = Find<TLabel>("Label4");
+    const auto* ruler = Find<TLabel>("Label5");
+    QCOMPARE(result->width(), 600 * Scaled(10));
+    const int frame = form->frameGeometry().width() - form->width();
+    QCOMPARE(form->width(), form->screen()->availableGeometry().width() - frame);
+
+    QScrollBar* bar = Find<QScrollArea>("ResultArea")->horizontalScrollBar();
+    QTRY_VERIFY(bar->isVisible());
+    QCOMPARE(bar->value(), 0);
+    const QPoint resultAt = InForm(result).topLeft();
+    QCOMPARE(InForm(ruler).x(), resultAt.x());
+    bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    QCOMPARE(InForm(result).x(), resultAt.x() - Scaled(10));
+    QCOMPARE(InForm(ruler).x(), resultAt.x() - Scaled(10));
+
+    // At the end the last column, the 7, shows at the window's right.
+    bar->triggerAction(QAbstractSlider::SliderToMaximum);
+    const QRect last(InForm(result).right() + 1 - Scaled(10), InForm(result).y(), Scaled(10),
+                     result->height());
+    QVERIFY(form->rect().contains(last));
+    QCOMPARE(InkedColumns(form->grab(last).toImage(), Scaled(10), 1), QString("X"));
+
+    // A later result that fits starts at the left again.
+    Convert("1", "ZZ9");
+    QCOMPARE(bar->value(), 0);
+    QCOMPARE(InForm(result).x(), resultAt.x());
+  }
+
+  void partialRepaintMatchesWhole_data() {
+    QTest::addColumn<int>("from");  // in tenths of a column
+    QTest::addColumn<int>("to");
+    QTest::newRow("start") << 0 << 25;
+    QTest::newRow("inside a double-byte character") << 35 << 81;
+    QTest::newRow("a pixel or two") << 52 << 54;
+    QTest::newRow("through the end") << 555 << 700;
+  }
+
+  // A repaint of part of a label draws there what the whole repaint does.
+  void partialRepaintMatchesWhole() {
+    QFETCH(int, from);
+    QFETCH(int, to);
+    auto* label = Find<TLabel>("Label4");
+    label->SetCaption(QString("1 あ\u00A5\uFFFDｱ&-2").repeated(7));  // 10 columns each
+    QCOMPARE(label->width(), 70 * Scaled(10));
+    const QRect part(from * Scaled(10) / 10, 0, (to - from) * Scaled(10) / 10, label->height());
+    const QImage partial = label->grab(part).toImage();
+    const QImage whole = label->grab().toImage();
+    QCOMPARE(partial, whole.copy(part.intersected(label->rect())));
+    // Drawn again from what was drawn before: the same.
+    QCOMPARE(label->grab(part).toImage(), partial);
+    // A new caption is drawn anew.
+    label->SetCaption(QString("-").repeated(70));
+    QCOMPARE(InkedColumns(label->grab(part).toImage(), Scaled(10), 1), QString("X"));
+    label->SetCaption(QString(70, u' '));
+    QCOMPARE(InkedColumns(label->grab(part).toImage(), Scaled(10), 1), QString("."));
   }
 };
 

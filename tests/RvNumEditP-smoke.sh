@@ -1,27 +1,48 @@
 #!/bin/sh
 # Smoke tests of the real RvNumEditP binary.
-#   RvNumEditP-smoke.sh no-display BINARY   no display: one line, status 1
+#   RvNumEditP-smoke.sh no-display BINARY   no display, one that cannot be
+#                                           opened, a malformed one, a Wayland
+#                                           name with no socket: one line each,
+#                                           status 1
 #   RvNumEditP-smoke.sh xvfb BINARY         under Xvfb: the window "数値編集"
 #                                           appears with its icon and "終了"
 #                                           ends it with status 0
-# Exits 77 (skipped) when xvfb-run is not installed.
+# Needs xvfb-run, xdotool and xprop (xvfb, xdotool, x11-utils); a missing
+# tool is a failure.
 set -eu
 mode=$1 binary=$2
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
+need() { command -v "$1" >/dev/null || fail "$1 is not installed (scripts/setup.sh installs it)"; }
+
+# Runs the binary in the environment given as NAME=VALUE arguments, with no
+# other display settings; it must print one line naming the problem and
+# pointing to numedit, and exit 1.
+expect_one_line() {
+  status=0
+  output=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$@" "$binary" 2>&1) || status=$?
+  [ "$status" -eq 1 ] || fail "$*: exit status $status, expected 1: $output"
+  [ "$(printf '%s\n' "$output" | wc -l)" -eq 1 ] || fail "$*: expected one line, got: $output"
+  case $output in "RvNumEditP: "*display*numedit*) ;; *) fail "$*: unclear message: $output" ;; esac
+  echo "ok ($*): $output"
+}
 
 case $mode in
 no-display)
-  status=0
-  output=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$binary" 2>&1) || status=$?
-  [ "$status" -eq 1 ] || fail "exit status $status, expected 1"
-  [ "$(printf '%s\n' "$output" | wc -l)" -eq 1 ] || fail "expected one line, got: $output"
-  case $output in *"no display"*numedit*) ;; *) fail "unclear message: $output" ;; esac
-  echo "ok: $output"
+  # A display number with no server behind it.
+  n=77
+  while [ -e /tmp/.X11-unix/X$n ]; do n=$((n + 1)); done
+  runtime=$(mktemp -d)
+  trap 'rm -rf "$runtime"' EXIT
+  expect_one_line
+  expect_one_line DISPLAY=:$n
+  expect_one_line DISPLAY=garbage
+  expect_one_line XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY=wayland-nosuch
   ;;
 xvfb)
-  command -v xvfb-run >/dev/null || { echo "xvfb-run not installed: skipped"; exit 77; }
-  command -v xdotool >/dev/null || fail "xdotool is needed to click the window"
+  need xvfb-run
+  need xdotool
+  need xprop
   exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" xvfb-inner "$binary"
   ;;
 xvfb-inner)
@@ -29,11 +50,10 @@ xvfb-inner)
   "$binary" &
   pid=$!
   trap 'kill $pid 2>/dev/null || true' EXIT
-  window=$(timeout 30 xdotool search --sync --onlyvisible --name '^数値編集$' | head -n 1) ||
-    fail "no visible window titled 数値編集"
-  if command -v xprop >/dev/null; then
-    xprop -id "$window" _NET_WM_ICON | grep -q 'not found' && fail "the window has no icon"
-  fi
+  window=$(timeout 30 xdotool search --sync --onlyvisible --name '^数値編集$' | head -n 1)
+  [ -n "$window" ] || fail "no visible window titled 数値編集"
+  icon=$(xprop -id "$window" _NET_WM_ICON) || fail "xprop cannot read the window"
+  case $icon in *"not found"* | *"no such atom"*) fail "the window has no icon: $icon" ;; esac
   # "終了" sits at (362,8)-(495,30) of the 563x318 design; take the middle of
   # it in the window as actually scaled to this screen.
   eval "$(xdotool getwindowgeometry --shell "$window")"

@@ -7,6 +7,10 @@
 
 namespace Vcl {
 
+/// Why no text can be converted here, as "cannot convert text: no code page
+/// 932 converter (…)"; empty when the converters are available.
+QString ConversionProblem();
+
 /// Code page 932 bytes of a widget's text: '¥' and '\' both become 0x5C and a
 /// character with no code page 932 form becomes '?', so nothing is dropped.
 std::string ToCp932(const QString& text);
@@ -18,5 +22,8 @@ QString FromCp932(std::string_view bytes);
 /// Columns `text` takes on a code page 932 screen: one per single-byte
 /// character (U+00A5 and U+FFFD included), two per double-byte character.
 int DisplayColumns(QStringView text);
+
+/// Columns one character takes on a code page 932 screen, as DisplayColumns.
+int DisplayColumns(char32_t character);
 
 }  // namespace Vcl

@@ -2,11 +2,19 @@
 #pragma once
 
 #include <QLabel>
+#include <QPixmap>
+#include <string>
+#include <vector>
 
 /// A label that sizes itself to its caption and shows it as plain text:
 /// no markup, no mnemonics, leading and trailing spaces kept. In a
 /// fixed-pitch font each character fills as many columns as it has code page
 /// 932 bytes, so a column ruler above it lines up whatever the glyph widths.
+/// A repaint draws only the characters in the area being repainted, so a
+/// caption of any length costs what its visible part costs, and shows the
+/// picture of those columns again when they were drawn before.
+class QPainter;
+
 class TLabel : public QLabel {
   Q_OBJECT
 
@@ -31,4 +39,24 @@ class TLabel : public QLabel {
  protected:
   void paintEvent(QPaintEvent* event) override;
   void changeEvent(QEvent* event) override;
+
+ private:
+  // The caption laid out in columns, made again when the caption changes.
+  struct Cells {
+    QString caption;               // what it was made for; shares its data
+    std::u32string characters;     // the caption's characters
+    std::vector<int> firstColumn;  // each character's first column, then the total
+  };
+  const Cells& Layout() const;
+  // Draws the characters that meet columns first to last (inclusive).
+  void DrawColumns(QPainter& painter, int first, int last) const;
+
+  mutable Cells cells_;
+  // The columns last drawn, as a picture: a repaint of them shows it again.
+  struct Picture {
+    QPixmap pixmap;
+    int first = 0;
+    int last = -1;
+  };
+  mutable Picture picture_;  // emptied with a new caption, font or palette
 };
