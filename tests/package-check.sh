@@ -45,6 +45,7 @@ for path in \
   ./usr/include/RV_COM6B.h \
   "./usr/lib/$multiarch/librv_com6b.a" \
   "./usr/lib/$multiarch/cmake/RvNumEdit/RvNumEditConfig.cmake" \
+  "./usr/lib/$multiarch/cmake/RvNumEdit/RvNumEditConfigVersion.cmake" \
   ./usr/share/doc/rvnumedit/copyright \
   ./usr/share/doc/rvnumedit/changelog.gz; do
   printf '%s\n' "$paths" | grep -qxF "$path" || missing="$missing $path"
