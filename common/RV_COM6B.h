@@ -48,7 +48,13 @@ class NumEditPattern {
     char sign = ' ';         // the last '-', '+' or '\' of the pattern; ' ' for none
   };
 
+  // Results up to this width are edited in a local buffer.
+  static constexpr Pos kShortWidth = 32;
+
   static Layout Analyse(std::string_view pattern);
+  // Writes the point and the fraction's padding of the result before any
+  // digit is placed; the integer positions hold the fill already.
+  static void FillFraction(const Layout& layout, char* out);
   static std::string Blank(const Layout& layout);
   static void Place(const Layout& layout, std::string_view pattern, std::string_view value,
                     char* out);
