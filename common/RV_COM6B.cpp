@@ -156,7 +156,7 @@ void CopySmall(const char* from, Pos count, char* to) {
 
 }  // namespace
 
-NumEditPattern::Layout NumEditPattern::Analyse(std::string_view pattern) {
+inline NumEditPattern::Layout NumEditPattern::Analyse(std::string_view pattern) {
   // Each position is read once, by one of three short loops that gather the
   // flags of the positions; the sign is looked for only when the flags say
   // the pattern asks for one.
@@ -250,6 +250,13 @@ void NumEditPattern::Place(const Layout& layout, std::string_view pattern, std::
     if (value.intPacked && !layout.intCommas) {
       lead = intWidth - value.intDigits;
       CopySmall(value.intEnd - value.intDigits, value.intDigits, out + lead);
+    } else if (value.intPacked) {
+      const char* from = value.intEnd;
+      for (Pos placed = 0; placed < value.intDigits; ++placed) {
+        --lead;
+        while (pattern[lead] == ',') out[lead--] = ',';
+        out[lead] = *--from;
+      }
     } else {
       const char* from = value.intEnd;
       for (Pos placed = 0; placed < value.intDigits; ++placed) {

@@ -51,7 +51,9 @@ class NumEditPattern {
   // Results up to this width are edited in a local buffer.
   static constexpr Pos kShortWidth = 32;
 
-  static Layout Analyse(std::string_view pattern);
+  // Inline, so that NumEditStr keeps the layout in registers; only
+  // RV_COM6B.cpp uses it, and defines it there.
+  static inline Layout Analyse(std::string_view pattern);
   // Writes the point and the fraction's padding of the result before any
   // digit is placed; the integer positions hold the fill already.
   static void FillFraction(const Layout& layout, char* out);
