@@ -228,8 +228,8 @@ std::string NumEditPattern::Blank(const Layout& layout) {
   return blank;
 }
 
-void NumEditPattern::Place(const Layout& layout, std::string_view pattern, std::string_view text,
-                           char* out) {
+inline void NumEditPattern::Place(const Layout& layout, std::string_view pattern,
+                                  std::string_view text, char* out) {
   // Stores through `out` may alias `layout`, so it is read once here.
   const Pos width = layout.width;
   const Pos intWidth = layout.intWidth;

@@ -58,8 +58,8 @@ class NumEditPattern {
   // digit is placed; the integer positions hold the fill already.
   static void FillFraction(const Layout& layout, char* out);
   static std::string Blank(const Layout& layout);
-  static void Place(const Layout& layout, std::string_view pattern, std::string_view value,
-                    char* out);
+  static inline void Place(const Layout& layout, std::string_view pattern, std::string_view value,
+                           char* out);
 
   Layout layout_;
   std::string pattern_;  // up to its first NUL
