@@ -251,11 +251,17 @@ inline void NumEditPattern::Place(const Layout& layout, std::string_view pattern
       lead = intWidth - value.intDigits;
       CopySmall(value.intEnd - value.intDigits, value.intDigits, out + lead);
     } else if (value.intPacked) {
+      // A position at a time, without a branch on the commas, whose places
+      // change with the number of digits: each position takes a comma or
+      // the next digit. A comma reads kCommaByte, never a byte past the digits.
+      static constexpr char kCommaByte = ',';
       const char* from = value.intEnd;
-      for (Pos placed = 0; placed < value.intDigits; ++placed) {
+      for (Pos left = value.intDigits; left > 0;) {
         --lead;
-        while (pattern[lead] == ',') out[lead--] = ',';
-        out[lead] = *--from;
+        const bool comma = pattern[lead] == ',';
+        out[lead] = *(comma ? &kCommaByte : from - 1);
+        from -= !comma;
+        left -= !comma;
       }
     } else {
       const char* from = value.intEnd;
