@@ -247,10 +247,7 @@ inline void NumEditPattern::Place(const Layout& layout, std::string_view pattern
   if (overflow) {
     std::fill(out, out + intWidth, '*');
   } else if (value.intDigits > 0) {
-    if (value.intPacked && !layout.intCommas) {
-      lead = intWidth - value.intDigits;
-      CopySmall(value.intEnd - value.intDigits, value.intDigits, out + lead);
-    } else if (value.intPacked) {
+    if (value.intPacked) {
       // A position at a time, without a branch on the commas, whose places
       // change with the number of digits: each position takes a comma or
       // the next digit. A comma reads kCommaByte, never a byte past the digits.
