@@ -208,7 +208,6 @@ inline NumEditPattern::Layout NumEditPattern::Analyse(std::string_view pattern) 
                 .blankLead = blankLead,
                 .blankTail = blankTail,
                 .zeroFill = !(intSeen & kNotDecimal),
-                .intCommas = (intSeen & kComma) != 0,
                 .sign = sign};
 }
 

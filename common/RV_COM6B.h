@@ -38,14 +38,13 @@ class NumEditPattern {
 
   // What the pattern asks of every value.
   struct Layout {
-    Pos width = 0;           // characters of the pattern in force
-    Pos intWidth = 0;        // positions before the first point; all of them without one
-    Pos maxIntDigits = 0;    // integer digits that fit: intWidth less every comma
-    Pos blankLead = 0;       // leading run of 'Z', '-', '+' and ',': leading zeros blank there
-    Pos blankTail = 0;       // trailing run of 'Z', '-', '+' after the point: trailing zeros blank
-    bool zeroFill = true;    // only decimal digits before the point: unused positions show '0'
-    bool intCommas = false;  // commas among the integer positions
-    char sign = ' ';         // the last '-', '+' or '\' of the pattern; ' ' for none
+    Pos width = 0;         // characters of the pattern in force
+    Pos intWidth = 0;      // positions before the first point; all of them without one
+    Pos maxIntDigits = 0;  // integer digits that fit: intWidth less every comma
+    Pos blankLead = 0;     // leading run of 'Z', '-', '+' and ',': leading zeros blank there
+    Pos blankTail = 0;     // trailing run of 'Z', '-', '+' after the point: trailing zeros blank
+    bool zeroFill = true;  // only decimal digits before the point: unused positions show '0'
+    char sign = ' ';       // the last '-', '+' or '\' of the pattern; ' ' for none
   };
 
   // Results up to this width are edited in a local buffer.
