@@ -232,24 +232,32 @@ int RunSingle(const Options& options, std::FILE* out, std::FILE* err) {
 // set its hash names; a miss there replaces the one used longest ago.
 class PatternCache {
  public:
-  /// The compiled form of `pattern`, or nullptr when it is too long to keep.
-  const RV_COM6B::NumEditPattern* Find(std::string_view pattern) {
+  /// The compiled form of `pattern` when it is kept, else nullptr.
+  const RV_COM6B::NumEditPattern* Kept(std::string_view pattern) {
     if (pattern.size() > kLongest) return nullptr;
-    ++clock_;
-    Slot* const set = &slots_[Hash(pattern) % kSets * kWays];
-    Slot* oldest = set;
+    Slot* const set = SetOf(pattern);
     for (Slot* slot = set; slot != set + kWays; ++slot) {
       if (slot->compiled && slot->key == pattern) {
-        slot->used = clock_;
+        slot->used = ++clock_;
         return &*slot->compiled;
       }
-      if (slot->used < oldest->used) oldest = slot;
     }
+    return nullptr;
+  }
+
+  /// The compiled form of `pattern`, compiled now when it is not kept, or
+  /// nullptr when it is too long to keep.
+  const RV_COM6B::NumEditPattern* Find(std::string_view pattern) {
+    if (const RV_COM6B::NumEditPattern* kept = Kept(pattern)) return kept;
+    if (pattern.size() > kLongest) return nullptr;
+    Slot* const set = SetOf(pattern);
+    Slot* const oldest = std::min_element(
+        set, set + kWays, [](const Slot& a, const Slot& b) { return a.used < b.used; });
     // In this order a failure leaves the slot empty, never mismatched.
     oldest->compiled.reset();
     oldest->key.assign(pattern);
     oldest->compiled.emplace(pattern);
-    oldest->used = clock_;
+    oldest->used = ++clock_;
     return &*oldest->compiled;
   }
 
@@ -295,6 +303,8 @@ class PatternCache {
     hash *= kMultiplier;
     return static_cast<std::size_t>(hash >> 40);
   }
+
+  Slot* SetOf(std::string_view pattern) { return &slots_[Hash(pattern) % kSets * kWays]; }
 
   std::array<Slot, kSets * kWays> slots_;
   unsigned long long clock_ = 0;
@@ -363,12 +373,16 @@ class Batch : public LineMode {
     if (tab != std::string_view::npos) {
       value = bytes.substr(0, tab);
       pattern = bytes.substr(tab + 1);
-      if (pattern.find('\t') != std::string_view::npos) return Bad("more than one tab");
+    }
+    // Only patterns without a tab are kept, so one found kept needs no look.
+    const RV_COM6B::NumEditPattern* kept = cache_.Kept(pattern);
+    if (kept == nullptr && pattern.find('\t') != std::string_view::npos) {
+      return Bad("more than one tab");
     }
     std::string& out = output_.Buffer();
     const std::size_t mark = out.size();
     try {
-      if (const RV_COM6B::NumEditPattern* compiled = cache_.Find(pattern)) {
+      if (const RV_COM6B::NumEditPattern* compiled = kept ? kept : cache_.Find(pattern)) {
         compiled->EditTo(value, out);
         // Most results read the same in UTF-8; the others are converted.
         if (!raw_ && !Cp932::SameInUtf8(std::string_view(out).substr(mark))) {

@@ -34,8 +34,7 @@ constexpr std::array<ValueByte, 256> kValueBytes = [] {
 
 ValueByte Classify(char c) { return kValueBytes[static_cast<unsigned char>(c)]; }
 
-// What a byte means in a pattern, as flags. The two lowest are counted, so
-// they add up without a comparison.
+// What a byte means in a pattern, as flags.
 enum PatternByte : unsigned char {
   kComma = 1,
   kBlanksLead = 2,   // 'Z', '-', '+' and ',': leading zeros blank under it
@@ -157,28 +156,32 @@ void CopySmall(const char* from, Pos count, char* to) {
 
 }  // namespace
 
-NumEditPattern::Layout NumEditPattern::Analyse(std::string_view pattern) {
-  // Locals, not the layout's fields, so that the compiler keeps them in
-  // registers; the flags of all positions add up without branches.
+inline NumEditPattern::Layout NumEditPattern::Analyse(std::string_view pattern) {
+  // Each position is read once, by one of three short loops that gather the
+  // flags of the positions; the sign is looked for only when the flags say
+  // the pattern asks for one.
   const char* const text = pattern.data();
   const Pos size = static_cast<Pos>(pattern.size());
-  unsigned char seen = 0;        // flags of any integer position
-  unsigned char leading = 0xFF;  // flags of every position so far
-  Pos blankLead = 0;
+  unsigned char seen = 0;  // flags of any integer position
   Pos commas = 0;
-  Pos signAt = -1;
   Pos p = 0;
+  // The leading run of 'Z', '-', '+' and ',': no point or NUL among them.
+  for (; p < size; ++p) {
+    const unsigned char flags = Flags(text[p]);
+    if (!(flags & kBlanksLead)) break;
+    seen |= flags;
+    commas += flags & kComma;
+  }
+  const Pos blankLead = p;
+  // The other integer positions, up to the first point or NUL.
   for (; p < size; ++p) {
     const unsigned char flags = Flags(text[p]);
     if (flags & (kPatternPoint | kPatternEnd)) break;
     seen |= flags;
-    leading &= flags;
-    blankLead += (leading & kBlanksLead) >> 1;
     commas += flags & kComma;
-    signAt = (flags & kSignAsking) ? p : signAt;
   }
   const Pos intWidth = p;
-  const bool intCommas = commas > 0;
+  const unsigned char intSeen = seen;
 
   // The point and the fraction positions: signs and commas count here too.
   Pos blankTail = 0;
@@ -186,34 +189,46 @@ NumEditPattern::Layout NumEditPattern::Analyse(std::string_view pattern) {
     for (++p; p < size; ++p) {
       const unsigned char flags = Flags(text[p]);
       if (flags & kPatternEnd) break;
+      seen |= flags;
       commas += flags & kComma;
-      signAt = (flags & kSignAsking) ? p : signAt;
       blankTail = (flags & kBlanksZero) ? blankTail + 1 : 0;
     }
   }
-  return Layout{.width = p,
+  const Pos width = p;
+
+  char sign = ' ';  // the last position asking for a sign
+  if (seen & kSignAsking) {
+    Pos q = width - 1;
+    while (!(Flags(text[q]) & kSignAsking)) --q;
+    sign = text[q];
+  }
+  return Layout{.width = width,
                 .intWidth = intWidth,
                 .maxIntDigits = intWidth - commas,
                 .blankLead = blankLead,
                 .blankTail = blankTail,
-                .zeroFill = !(seen & kNotDecimal),
-                .intCommas = intCommas,
-                .sign = signAt < 0 ? ' ' : text[signAt]};
+                .zeroFill = !(intSeen & kNotDecimal),
+                .sign = sign};
+}
+
+void NumEditPattern::FillFraction(const Layout& layout, char* out) {
+  const Pos width = layout.width;
+  const Pos intWidth = layout.intWidth;
+  if (intWidth == width) return;
+  const Pos zerosEnd = width - layout.blankTail;
+  out[intWidth] = '.';
+  for (Pos r = intWidth + 1; r < zerosEnd; ++r) out[r] = '0';
+  for (Pos r = std::max(zerosEnd, intWidth + 1); r < width; ++r) out[r] = ' ';
 }
 
 std::string NumEditPattern::Blank(const Layout& layout) {
   std::string blank(static_cast<std::size_t>(layout.width), layout.zeroFill ? '0' : ' ');
-  char* const out = blank.data();  // a char store may alias the string's own fields
-  const Pos intWidth = layout.intWidth;
-  const Pos zerosEnd = layout.width - layout.blankTail;
-  if (intWidth < layout.width) out[intWidth] = '.';
-  for (Pos r = intWidth + 1; r < zerosEnd; ++r) out[r] = '0';
-  for (Pos r = std::max(zerosEnd, intWidth + 1); r < layout.width; ++r) out[r] = ' ';
+  FillFraction(layout, blank.data());
   return blank;
 }
 
-void NumEditPattern::Place(const Layout& layout, std::string_view pattern, std::string_view text,
-                           char* out) {
+inline void NumEditPattern::Place(const Layout& layout, std::string_view pattern,
+                                  std::string_view text, char* out) {
   // Stores through `out` may alias `layout`, so it is read once here.
   const Pos width = layout.width;
   const Pos intWidth = layout.intWidth;
@@ -231,9 +246,19 @@ void NumEditPattern::Place(const Layout& layout, std::string_view pattern, std::
   if (overflow) {
     std::fill(out, out + intWidth, '*');
   } else if (value.intDigits > 0) {
-    if (value.intPacked && !layout.intCommas) {
-      lead = intWidth - value.intDigits;
-      CopySmall(value.intEnd - value.intDigits, value.intDigits, out + lead);
+    if (value.intPacked) {
+      // A position at a time, without a branch on the commas, whose places
+      // change with the number of digits: each position takes a comma or
+      // the next digit. A comma reads kCommaByte, never a byte past the digits.
+      static constexpr char kCommaByte = ',';
+      const char* from = value.intEnd;
+      for (Pos left = value.intDigits; left > 0;) {
+        --lead;
+        const bool comma = pattern[lead] == ',';
+        out[lead] = *(comma ? &kCommaByte : from - 1);
+        from -= !comma;
+        left -= !comma;
+      }
     } else {
       const char* from = value.intEnd;
       for (Pos placed = 0; placed < value.intDigits; ++placed) {
@@ -294,9 +319,17 @@ void NumEditPattern::Place(const Layout& layout, std::string_view pattern, std::
 std::string NumEditStr(std::string_view value, std::string_view pattern) {
   if (pattern.empty()) pattern = kDefaultPattern;
   const NumEditPattern::Layout layout = NumEditPattern::Analyse(pattern);
-  std::string out = NumEditPattern::Blank(layout);
-  NumEditPattern::Place(layout, pattern, value, out.data());
-  return out;
+  if (layout.width > NumEditPattern::kShortWidth) {
+    std::string out = NumEditPattern::Blank(layout);
+    NumEditPattern::Place(layout, pattern, value, out.data());
+    return out;
+  }
+  // A short result is edited on the stack and then built once.
+  char out[NumEditPattern::kShortWidth];
+  std::memset(out, layout.zeroFill ? '0' : ' ', sizeof out);
+  NumEditPattern::FillFraction(layout, out);
+  NumEditPattern::Place(layout, pattern, value, out);
+  return std::string(out, static_cast<std::size_t>(layout.width));
 }
 
 NumEditPattern::NumEditPattern(std::string_view pattern)

@@ -38,20 +38,27 @@ class NumEditPattern {
 
   // What the pattern asks of every value.
   struct Layout {
-    Pos width = 0;           // characters of the pattern in force
-    Pos intWidth = 0;        // positions before the first point; all of them without one
-    Pos maxIntDigits = 0;    // integer digits that fit: intWidth less every comma
-    Pos blankLead = 0;       // leading run of 'Z', '-', '+' and ',': leading zeros blank there
-    Pos blankTail = 0;       // trailing run of 'Z', '-', '+' after the point: trailing zeros blank
-    bool zeroFill = true;    // only decimal digits before the point: unused positions show '0'
-    bool intCommas = false;  // commas among the integer positions
-    char sign = ' ';         // the last '-', '+' or '\' of the pattern; ' ' for none
+    Pos width = 0;         // characters of the pattern in force
+    Pos intWidth = 0;      // positions before the first point; all of them without one
+    Pos maxIntDigits = 0;  // integer digits that fit: intWidth less every comma
+    Pos blankLead = 0;     // leading run of 'Z', '-', '+' and ',': leading zeros blank there
+    Pos blankTail = 0;     // trailing run of 'Z', '-', '+' after the point: trailing zeros blank
+    bool zeroFill = true;  // only decimal digits before the point: unused positions show '0'
+    char sign = ' ';       // the last '-', '+' or '\' of the pattern; ' ' for none
   };
 
-  static Layout Analyse(std::string_view pattern);
+  // Results up to this width are edited in a local buffer.
+  static constexpr Pos kShortWidth = 32;
+
+  // Inline, so that NumEditStr keeps the layout in registers; only
+  // RV_COM6B.cpp uses it, and defines it there.
+  static inline Layout Analyse(std::string_view pattern);
+  // Writes the point and the fraction's padding of the result before any
+  // digit is placed; the integer positions hold the fill already.
+  static void FillFraction(const Layout& layout, char* out);
   static std::string Blank(const Layout& layout);
-  static void Place(const Layout& layout, std::string_view pattern, std::string_view value,
-                    char* out);
+  static inline void Place(const Layout& layout, std::string_view pattern, std::string_view value,
+                           char* out);
 
   Layout layout_;
   std::string pattern_;  // up to its first NUL
