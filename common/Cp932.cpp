@@ -246,6 +246,13 @@ void AppendUtf8(std::string_view bytes, std::string& out) {
   }
 }
 
+std::size_t CharacterColumns(char32_t c) {
+  const bool singleByte = c < 0x80 || c == 0xA5 || c == 0x203E || c == 0xFFFD ||
+                          (c >= 0xFF61 && c <= 0xFF9F) || (c >= 0xD800 && c <= 0xDFFF) ||
+                          c > 0x10FFFF;
+  return singleByte ? 1 : 2;
+}
+
 std::size_t DisplayColumns(std::string_view utf8) {
   std::size_t columns = 0;
   for (std::size_t i = 0; i < utf8.size();) {
@@ -255,9 +262,7 @@ std::size_t DisplayColumns(std::string_view utf8) {
       length = 1;  // an invalid byte is shown as one replacement character
       c = 0xFFFD;
     }
-    const bool singleByte =
-        c < 0x80 || c == 0xA5 || c == 0x203E || c == 0xFFFD || (c >= 0xFF61 && c <= 0xFF9F);
-    columns += singleByte ? 1 : 2;
+    columns += CharacterColumns(c);
     i += length;
   }
   return columns;

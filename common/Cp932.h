@@ -57,4 +57,8 @@ bool SameInUtf8(std::string_view bytes);
 /// invalid UTF-8 byte takes one.
 std::size_t DisplayColumns(std::string_view utf8);
 
+/// Columns one character takes, as DisplayColumns counts them; what is no
+/// character (a surrogate, a value above U+10FFFF) shows as one U+FFFD.
+std::size_t CharacterColumns(char32_t c);
+
 }  // namespace Cp932

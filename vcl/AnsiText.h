@@ -19,11 +19,4 @@ std::string ToCp932(const QString& text);
 /// character as one U+FFFD.
 QString FromCp932(std::string_view bytes);
 
-/// Columns `text` takes on a code page 932 screen: one per single-byte
-/// character (U+00A5 and U+FFFD included), two per double-byte character.
-int DisplayColumns(QStringView text);
-
-/// Columns one character takes on a code page 932 screen, as DisplayColumns.
-int DisplayColumns(char32_t character);
-
 }  // namespace Vcl

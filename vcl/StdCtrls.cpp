@@ -6,7 +6,7 @@
 #include <QPainter>
 #include <algorithm>
 
-#include "AnsiText.h"
+#include "Cp932.h"
 
 TLabel::TLabel(QWidget* parent) : QLabel(parent) {
   setTextFormat(Qt::PlainText);
@@ -36,7 +36,7 @@ const TLabel::Cells& TLabel::Layout() const {
   int column = 0;
   for (std::size_t i = 0; i < cells_.characters.size(); ++i) {
     cells_.firstColumn[i] = column;
-    column += Vcl::DisplayColumns(cells_.characters[i]);
+    column += static_cast<int>(Cp932::CharacterColumns(cells_.characters[i]));
   }
   cells_.firstColumn.back() = column;
   return cells_;
