@@ -206,9 +206,7 @@ bool AppendFromUtf8(std::string_view utf8, Unmappable unmappable, std::string& o
 }
 
 std::size_t FromUtf8InPlace(std::span<char> text, Unmappable unmappable, std::string& error) {
-  // Text that is all ASCII, as most is, is its own encoding.
-  const std::size_t ascii = PlainRun(std::string_view(text.data(), text.size()), '\x80');
-  if (ascii == text.size()) return ascii;
+  // Encode passes ASCII runs over without moving them when `out` is `in`.
   return Encode(text.data(), text.size(), text.data(), unmappable, error);
 }
 
