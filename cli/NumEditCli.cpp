@@ -143,6 +143,16 @@ void Message(std::FILE* err, std::string_view text) {
   std::fflush(err);
 }
 
+// Flushes `output` and returns `status`, or 1 after the message "PROBLEM:
+// reason" when a write failed.
+int Finish(Output& output, std::FILE* err, std::string_view problem, int status = 0) {
+  if (const int error = output.Finish()) {
+    Message(err, std::string(problem) + ": " + std::strerror(error));
+    return 1;
+  }
+  return status;
+}
+
 enum class Mode { Single, Batch, Check, Probe };
 
 struct Options {
@@ -218,11 +228,7 @@ int RunSingle(const Options& options, std::FILE* out, std::FILE* err) {
   Output output(out);
   AppendShown(RV_COM6B::NumEditStr(value, pattern), options.raw, output.Buffer());
   output.Buffer() += '\n';
-  if (const int error = output.Finish()) {
-    Message(err, std::string("cannot write the result: ") + std::strerror(error));
-    return 1;
-  }
-  return 0;
+  return Finish(output, err, "cannot write the result");
 }
 
 // The compiled forms of the patterns met last. A file with a handful of
@@ -234,23 +240,15 @@ class PatternCache {
  public:
   /// The compiled form of `pattern` when it is kept, else nullptr.
   const RV_COM6B::NumEditPattern* Kept(std::string_view pattern) {
-    if (pattern.size() > kLongest) return nullptr;
-    Slot* const set = SetOf(pattern);
-    for (Slot* slot = set; slot != set + kWays; ++slot) {
-      if (slot->compiled && slot->key == pattern) {
-        slot->used = ++clock_;
-        return &*slot->compiled;
-      }
-    }
-    return nullptr;
+    return pattern.size() > kLongest ? nullptr : InSet(SetOf(pattern), pattern);
   }
 
   /// The compiled form of `pattern`, compiled now when it is not kept, or
   /// nullptr when it is too long to keep.
   const RV_COM6B::NumEditPattern* Find(std::string_view pattern) {
-    if (const RV_COM6B::NumEditPattern* kept = Kept(pattern)) return kept;
     if (pattern.size() > kLongest) return nullptr;
     Slot* const set = SetOf(pattern);
+    if (const RV_COM6B::NumEditPattern* kept = InSet(set, pattern)) return kept;
     Slot* const oldest = std::min_element(
         set, set + kWays, [](const Slot& a, const Slot& b) { return a.used < b.used; });
     // In this order a failure leaves the slot empty, never mismatched.
@@ -305,6 +303,16 @@ class PatternCache {
   }
 
   Slot* SetOf(std::string_view pattern) { return &slots_[Hash(pattern) % kSets * kWays]; }
+
+  const RV_COM6B::NumEditPattern* InSet(Slot* set, std::string_view pattern) {
+    for (Slot* slot = set; slot != set + kWays; ++slot) {
+      if (slot->compiled && slot->key == pattern) {
+        slot->used = ++clock_;
+        return &*slot->compiled;
+      }
+    }
+    return nullptr;
+  }
 
   std::array<Slot, kSets * kWays> slots_;
   unsigned long long clock_ = 0;
@@ -647,11 +655,7 @@ int RunLines(const Options& options, std::FILE* in, std::FILE* out, std::FILE* e
   if constexpr (std::is_same_v<LineHandler, Check>) {
     if (!output.Failed()) output.Buffer() += mode.Summary();
   }
-  if (const int writeError = output.Finish()) {
-    Message(err, std::string("cannot write the results: ") + std::strerror(writeError));
-    return 1;
-  }
-  return allGood ? 0 : 1;
+  return Finish(output, err, "cannot write the results", allGood ? 0 : 1);
 }
 
 // Shows the pattern at its limits. Every figure comes from editing values
@@ -735,11 +739,7 @@ int RunProbe(const Options& options, std::FILE* out, std::FILE* err) {
           " integer and " + std::to_string(fraction) + " fraction, floating sign " +
           (floatingSign ? "yes" : "no") + ", floating currency sign " +
           (floatingCurrency ? "yes" : "no") + "\n";
-  if (const int error = output.Finish()) {
-    Message(err, std::string("cannot write the results: ") + std::strerror(error));
-    return 1;
-  }
-  return 0;
+  return Finish(output, err, "cannot write the results");
 }
 
 int RunOptions(const Options& options, std::FILE* in, std::FILE* out, std::FILE* err) {
@@ -751,11 +751,7 @@ int RunOptions(const Options& options, std::FILE* in, std::FILE* out, std::FILE*
     Output output(out);
     output.Buffer() =
         options.help ? std::string(kUsage) : "numedit " + std::string(NUMEDIT_VERSION) + "\n";
-    if (const int error = output.Finish()) {
-      Message(err, std::string("cannot write: ") + std::strerror(error));
-      return 1;
-    }
-    return 0;
+    return Finish(output, err, "cannot write");
   }
   const std::size_t operands = options.operands.size();
   const std::size_t allowed = options.mode == Mode::Single ? 2 : 1;
