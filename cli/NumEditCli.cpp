@@ -572,22 +572,23 @@ int ReadLines(std::FILE* in, LineHandler& mode, Output& output, bool& allGood) {
   if (!buffer.Grow(kFirstBlock)) throw std::bad_alloc();
   std::size_t start = 0, end = 0;  // the unfinished line
   bool skipping = false;           // the rest of a line too long for the memory
+  const auto moveLineDown = [&] {
+    std::memmove(buffer.data(), buffer.data() + start, end - start);
+    end -= start;
+    start = 0;
+  };
   while (!output.Failed()) {
     if (end == buffer.capacity()) {
       const std::size_t capacity = buffer.capacity();
       if (skipping) {
         start = end = 0;
       } else if (start > 0 && capacity >= kBigBlock) {
-        std::memmove(buffer.data(), buffer.data() + start, end - start);
-        end -= start;
-        start = 0;
+        moveLineDown();
       } else if (!buffer.Grow(capacity < kBigBlock   ? 2 * capacity
                               : capacity < kHugeLine ? capacity + capacity / 2
                                                      : capacity + capacity / 4)) {
         if (start > 0) {  // moving the line down makes room
-          std::memmove(buffer.data(), buffer.data() + start, end - start);
-          end -= start;
-          start = 0;
+          moveLineDown();
         } else {
           mode.TooLong();
           allGood = false;
