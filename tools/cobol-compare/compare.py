@@ -526,10 +526,10 @@ def compare_pairs(args, cobc, data):
         else:
             agree += 1
         print(f"{head} {cobol}, {routine}: {verdict(line)}")
-    print(f"{len(lines)} pair{'' if len(lines) == 1 else 's'}: {agree} agree, {differ} differ ({unclassified} unclassified), "
+    noun = "pair" if len(lines) == 1 else "pairs"
+    print(f"{len(lines)} {noun}: {agree} agree, {differ} differ ({unclassified} unclassified), "
           f"{skipped} not compared")
     return 1 if unclassified or skipped else 0
-
 
 
 def main():
