@@ -511,7 +511,8 @@ def compare_pairs(args, cobc, data):
             print(f"line {line.number}: {line.error}")
             skipped += 1
             continue
-        head = f"line {line.number}: «{line.value}» under «{line.picture.replace(chr(92), '¥')}»:"
+        picture = line.picture.replace("\\", "¥")
+        head = f"line {line.number}: «{line.value}» under «{picture}»:"
         cobol = f"COBOL «{line.cobol}»" if line.cobol is not None else line.cobol_error
         routine = (f"routine «{line.routine}»" if line.routine is not None
                    else f"numedit: {line.routine_error}")
