@@ -27,7 +27,11 @@ struct Encoded {
 std::string ConverterProblem();
 
 /// Encodes UTF-8 text as code page 932; both '\' and U+00A5 become 0x5C.
-/// Invalid UTF-8 always fails.
+/// Invalid UTF-8 always fails ("invalid UTF-8 at byte offset 2", counted
+/// from 0); a character with no code page 932 form fails under
+/// Unmappable::Fail with its code, the character itself unless it is blank
+/// or invisible, and its place counted in characters from 1:
+/// "U+20AC «€» at character 3 has no code page 932 form".
 Encoded FromUtf8(std::string_view utf8, Unmappable unmappable);
 
 /// FromUtf8, appending the bytes to `out`; false with the problem in `error`
@@ -50,6 +54,9 @@ void AppendUtf8(std::string_view bytes, std::string& out);
 
 /// True when ToUtf8 gives `bytes` back unchanged: ASCII other than 0x5C.
 bool SameInUtf8(std::string_view bytes);
+
+/// True when FromUtf8 gives `utf8` back unchanged: ASCII ('\' included).
+bool SameInCp932(std::string_view utf8);
 
 /// Columns that UTF-8 text from ToUtf8 takes on a code page 932 screen: each
 /// character as many as its code page 932 bytes, so U+00A5, U+FFFD and the
