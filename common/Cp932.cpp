@@ -168,9 +168,10 @@ std::string UnmappableMessage(std::string_view utf8, char32_t c, std::size_t cha
 
 // Encodes UTF-8 from `in` to `out`, which may be the same storage: no
 // character's code page 932 form is longer than its UTF-8 form. Returns the
-// length written, or npos with the problem in `error`.
+// length written, or npos with the problem in `error` and its kind in
+// `problem`.
 std::size_t Encode(const char* in, std::size_t size, char* out, Unmappable unmappable,
-                   std::string& error) {
+                   std::string& error, Problem& problem) {
   std::size_t o = 0;
   std::size_t extraBytes = 0;  // bytes of the characters before `i` beyond their first
   for (std::size_t i = 0; i < size;) {
@@ -185,6 +186,7 @@ std::size_t Encode(const char* in, std::size_t size, char* out, Unmappable unmap
     const std::size_t length = DecodeUtf8(std::string_view(in + i, size - i), c);
     if (length == 0) {
       error = "invalid UTF-8 at byte offset " + std::to_string(i);
+      problem = Problem::InvalidUtf8;
       return std::string::npos;
     }
     if (c == 0xA5) {
@@ -192,13 +194,15 @@ std::size_t Encode(const char* in, std::size_t size, char* out, Unmappable unmap
     } else if (const std::size_t written = ConvertOne(
                    ThreadConverters().toCp932, std::string_view(in + i, length), out + o, length)) {
       o += written;
-    } else if (std::string problem = ConverterProblem(); !problem.empty()) {
-      error = std::move(problem);
+    } else if (std::string converterProblem = ConverterProblem(); !converterProblem.empty()) {
+      error = std::move(converterProblem);
+      problem = Problem::NoConverter;
       return std::string::npos;
     } else if (unmappable == Unmappable::Question) {
       out[o++] = '?';
     } else {
       error = UnmappableMessage(std::string_view(in + i, length), c, i - extraBytes + 1);
+      problem = Problem::NoForm;
       return std::string::npos;
     }
     i += length;
@@ -217,23 +221,30 @@ std::string ConverterProblem() {
 
 Encoded FromUtf8(std::string_view utf8, Unmappable unmappable) {
   Encoded result;
-  AppendFromUtf8(utf8, unmappable, result.bytes, result.error);
+  AppendFromUtf8(utf8, unmappable, result.bytes, result.error, result.problem);
   return result;
 }
 
 bool AppendFromUtf8(std::string_view utf8, Unmappable unmappable, std::string& out,
                     std::string& error) {
+  Problem problem;
+  return AppendFromUtf8(utf8, unmappable, out, error, problem);
+}
+
+bool AppendFromUtf8(std::string_view utf8, Unmappable unmappable, std::string& out,
+                    std::string& error, Problem& problem) {
   const std::size_t start = out.size();
   out.resize(start + utf8.size());
   const std::size_t length =
-      Encode(utf8.data(), utf8.size(), out.data() + start, unmappable, error);
+      Encode(utf8.data(), utf8.size(), out.data() + start, unmappable, error, problem);
   out.resize(length == std::string::npos ? start : start + length);
   return length != std::string::npos;
 }
 
 std::size_t FromUtf8InPlace(std::span<char> text, Unmappable unmappable, std::string& error) {
   // Encode passes ASCII runs over without moving them when `out` is `in`.
-  return Encode(text.data(), text.size(), text.data(), unmappable, error);
+  Problem problem;
+  return Encode(text.data(), text.size(), text.data(), unmappable, error, problem);
 }
 
 std::string ToUtf8(std::string_view bytes) {

@@ -15,10 +15,19 @@ enum class Unmappable {
   Question,  // put '?' in its place, as a code-page program receives it
 };
 
+/// What stops FromUtf8.
+enum class Problem {
+  None,
+  InvalidUtf8,  // the text is not UTF-8
+  NoForm,       // a character has no code page 932 form (under Unmappable::Fail)
+  NoConverter,  // the system's code page 932 converter cannot be opened
+};
+
 /// Result of FromUtf8: the bytes, or an error text naming the problem.
 struct Encoded {
   std::string bytes;
   std::string error;  // empty on success
+  Problem problem = Problem::None;
   bool ok() const { return error.empty(); }
 };
 
@@ -38,6 +47,9 @@ Encoded FromUtf8(std::string_view utf8, Unmappable unmappable);
 /// (and `out` as it was) when the text cannot be encoded.
 bool AppendFromUtf8(std::string_view utf8, Unmappable unmappable, std::string& out,
                     std::string& error);
+/// AppendFromUtf8, telling also what kind of problem `error` names.
+bool AppendFromUtf8(std::string_view utf8, Unmappable unmappable, std::string& out,
+                    std::string& error, Problem& problem);
 
 /// FromUtf8 in the text's own storage, which the code page 932 form never
 /// outgrows: returns the length of the bytes now at its start, or
