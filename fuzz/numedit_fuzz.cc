@@ -1,6 +1,6 @@
-// Fuzz target: the numeric edit routine against its step-by-step reference,
-// and the code page 932 conversion and the numedit batch mode each against a
-// property that must always hold. The first input byte splits the rest into
+// Fuzz target: the numeric edit routine and its status against its
+// step-by-step reference, and the code page 932 conversion and the numedit
+// batch mode each against a property that must always hold. The first input byte splits the rest into
 // value and pattern.
 
 #include <algorithm>
@@ -42,6 +42,22 @@ void CheckRoutine(std::string_view input) {
   const std::string before = appended;
   compiled.EditTo(value, appended);
   Check(appended == before + expected);
+
+  // The status of every entry point is the reference's, and asking for it
+  // changes no result.
+  NumEditReference::Status reference;
+  NumEditReference::NumEditStr(value, pattern, reference);
+  const RV_COM6B::EditStatus want{.overflow = reference.overflow,
+                                  .noSignRoom = reference.noSignRoom,
+                                  .truncated = reference.truncated};
+  RV_COM6B::EditStatus status{true, true, true};
+  Check(RV_COM6B::NumEditStr(value, pattern, status) == expected && status == want);
+  status = {true, true, true};
+  Check(compiled.Edit(value, status) == expected && status == want);
+  status = {true, true, true};
+  appended = before;
+  compiled.EditTo(value, appended, status);
+  Check(appended == before + expected && status == want);
 }
 
 // Every byte keeps its column, and what decodes cleanly encodes back to text
