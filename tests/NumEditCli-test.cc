@@ -93,7 +93,8 @@ TEST(NumEditCli, SingleCase) {
       {__LINE__,
        {"1\u20AC", "ZZ9"},
        "",
-       {1, "", "numedit: VALUE: U+20AC has no code page 932 form\n"}},
+       {1, "",
+        "numedit: VALUE: U+20AC \u00AB\u20AC\u00BB at character 2 has no code page 932 form\n"}},
       {__LINE__, {"1", "Z\xFF"}, "", {1, "", "numedit: PATTERN: invalid UTF-8 at byte offset 1\n"}},
   });
 }
@@ -142,25 +143,26 @@ TEST(NumEditCli, HelpAndVersion) {
 }
 
 TEST(NumEditCli, BatchKeepsGoingPastBadLines) {
-  CheckRows({{__LINE__,
-              {"--batch"},
-              "12\tZZZ9\n"
-              "1\u20AC\tZZ9\n"
-              "-12\t---9\r\n"
-              "1\t2\t3\n"
-              "\xFF\n"
-              "1.\u3042\tZZ9.9",
-              {1,
-               "  12\n"
-               "\n"
-               " -12\n"
-               "\n"
-               "\n"
-               "  1." +
-                   kFffd + "\n",
-               "numedit: line 2: U+20AC has no code page 932 form\n"
-               "numedit: line 4: more than one tab\n"
-               "numedit: line 5: invalid UTF-8 at byte offset 0\n"}}});
+  CheckRows(
+      {{__LINE__,
+        {"--batch"},
+        "12\tZZZ9\n"
+        "1\u20AC\tZZ9\n"
+        "-12\t---9\r\n"
+        "1\t2\t3\n"
+        "\xFF\n"
+        "1.\u3042\tZZ9.9",
+        {1,
+         "  12\n"
+         "\n"
+         " -12\n"
+         "\n"
+         "\n"
+         "  1." +
+             kFffd + "\n",
+         "numedit: line 2: U+20AC \u00AB\u20AC\u00BB at character 2 has no code page 932 form\n"
+         "numedit: line 4: more than one tab\n"
+         "numedit: line 5: invalid UTF-8 at byte offset 0\n"}}});
 }
 
 TEST(NumEditCli, BatchLines) {
@@ -189,7 +191,7 @@ TEST(NumEditCli, BatchLines) {
        batch,
        "5\n\xEF\xBB\xBF"
        "6\n",
-       {1, "         5\n\n", "numedit: line 2: U+FEFF has no code page 932 form\n"}},
+       {1, "         5\n\n", "numedit: line 2: U+FEFF at character 1 has no code page 932 form\n"}},
       {__LINE__, {"--raw", "--batch"}, "\xEF\xBB\xBF\tZZZ9\n", {0, " \xEF\xBB\xBF\n", ""}},
   });
 }
@@ -419,7 +421,8 @@ TEST(NumEditCli, Check) {
        "1\tZ9\t\xFF\n2\tZ9\t 2\n3\tZ\xE2\x82\xAC\t 3\n",
        {1, "3 cases, 0 differ, 2 bad\n",
         "numedit: line 1: EXPECTED: invalid UTF-8 at byte offset 0\n"
-        "numedit: line 3: PATTERN: U+20AC has no code page 932 form\n"}},
+        "numedit: line 3: PATTERN: U+20AC \u00AB\u20AC\u00BB at character 2 has no code page 932 "
+        "form\n"}},
       // Control characters in a shown text keep the line one line.
       {__LINE__,
        check,
@@ -579,7 +582,8 @@ TEST(NumEditCli, Probe) {
       {__LINE__,
        {"--probe", "Z\xE2\x82\xAC"},
        "",
-       {1, "", "numedit: PATTERN: U+20AC has no code page 932 form\n"}},
+       {1, "",
+        "numedit: PATTERN: U+20AC \u00AB\u20AC\u00BB at character 2 has no code page 932 form\n"}},
   });
 }
 
