@@ -44,7 +44,7 @@ Utf8Edit NumEditStrUtf8(std::string_view value, std::string_view pattern) {
   Cp932::Problem problem;
   if (ToRoutine("VALUE", value, valueStorage, valueBytes, edit.error, problem) &&
       ToRoutine("PATTERN", pattern, patternStorage, patternBytes, edit.error, problem)) {
-    Show(NumEditStr(valueBytes, patternBytes), edit);
+    Show(NumEditStr(valueBytes, patternBytes, edit.status), edit);
   }
   return edit;
 }
@@ -63,8 +63,16 @@ Utf8Edit NumEditPatternUtf8::Edit(std::string_view value) const {
   std::string storage;
   std::string_view bytes;
   Cp932::Problem problem;
-  if (ToRoutine("VALUE", value, storage, bytes, edit.error, problem)) Show(raw_.Edit(bytes), edit);
+  if (ToRoutine("VALUE", value, storage, bytes, edit.error, problem))
+    Show(raw_.Edit(bytes, edit.status), edit);
   return edit;
+}
+
+bool IsPlainNumberUtf8(std::string_view value) {
+  std::string storage, error;
+  std::string_view bytes;
+  Cp932::Problem problem;
+  return ToRoutine("VALUE", value, storage, bytes, error, problem) && IsPlainNumber(bytes);
 }
 
 }  // namespace RV_COM6B

@@ -22,6 +22,8 @@ struct Utf8Edit {
   /// character and its place, e.g. "VALUE: U+20AC «€» at character 3 has no
   /// code page 932 form" or "PATTERN: invalid UTF-8 at byte offset 1".
   std::string error;
+  /// What the edit did to the value (all false after an error).
+  EditStatus status;
   bool ok() const { return error.empty(); }
 };
 
@@ -49,5 +51,9 @@ class NumEditPatternUtf8 {
 
   NumEditPattern raw_;
 };
+
+/// IsPlainNumber for a UTF-8 value, '¥' (U+00A5) and '\' both being the
+/// currency sign; false for a text with no code page 932 form.
+bool IsPlainNumberUtf8(std::string_view value);
 
 }  // namespace RV_COM6B

@@ -99,4 +99,51 @@ TEST(NumEditStrUtf8, BadTextIsNamedWithTheCharacterAndItsPlace) {
   });
 }
 
+// The edit status comes through as the routine gives it, for a converted
+// value too; a text that cannot be converted has no status.
+TEST(NumEditStrUtf8, EditStatus) {
+  using RV_COM6B::EditStatus;
+  struct StatusRow {
+    int line;
+    std::string value;
+    std::string pattern;
+    EditStatus expected;
+  };
+  const std::vector<StatusRow> rows = {
+      {__LINE__, kYen + "12.5", "ZZ9.99", {}},
+      {__LINE__, kYen + "1234", "ZZ9", {.overflow = true}},
+      {__LINE__, "-.5", ".99-", {.noSignRoom = true}},
+      {__LINE__, "1.25", kYen + "9.9", {.truncated = true}},
+      {__LINE__, "1\u20AC", "ZZ9", {}},
+  };
+  for (const StatusRow& row : rows) {
+    SCOPED_TRACE(testing::Message() << "row at line " << row.line);
+    EXPECT_EQ(NumEditStrUtf8(row.value, row.pattern).status, row.expected);
+    std::string error;
+    EXPECT_EQ(NumEditPatternUtf8::Compile(row.pattern, error)->Edit(row.value).status,
+              row.expected);
+  }
+}
+
+TEST(IsPlainNumberUtf8, CurrencySignEitherWay) {
+  struct PlainRow {
+    int line;
+    std::string value;
+    bool plain;
+  };
+  const std::vector<PlainRow> rows = {
+      {__LINE__, "-1,234.5", true},
+      {__LINE__, kYen + "1,234", true},
+      {__LINE__, "\\1,234", true},
+      {__LINE__, kYen + kYen + "1", false},  // one currency sign at most
+      {__LINE__, "\uFF11", false},           // a full-width digit is no ASCII digit
+      {__LINE__, "1\u20AC", false},          // no code page 932 form
+      {__LINE__, "1\xFF", false},            // not UTF-8
+  };
+  for (const PlainRow& row : rows) {
+    SCOPED_TRACE(testing::Message() << "row at line " << row.line);
+    EXPECT_EQ(RV_COM6B::IsPlainNumberUtf8(row.value), row.plain);
+  }
+}
+
 }  // namespace
