@@ -3,12 +3,14 @@
 
 #include <cstddef>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "Cp932.h"
+#include "NumEditUtf8.h"
 #include "RV_COM6B.h"
 
 namespace py = pybind11;
@@ -57,18 +59,6 @@ std::string_view AsciiOf(py::handle str) {
           static_cast<std::size_t>(PyUnicode_GET_LENGTH(str.ptr()))};
 }
 
-/// Code page 932 bytes of a str, as numedit converts them; raises
-/// ValueError naming the text (`name`: VALUE or PATTERN), as numedit does.
-std::string Cp932Of(py::handle str, const char* name) {
-  if (IsAscii(str)) return std::string(AsciiOf(str));
-  py::object holder;
-  std::string bytes, error;
-  if (!Cp932::AppendFromUtf8(Utf8Of(str, holder), Cp932::Unmappable::Fail, bytes, error)) {
-    throw py::value_error(std::string(name) + ": " + error);
-  }
-  return bytes;
-}
-
 /// A str of ASCII text.
 py::object AsciiStr(std::string_view text) {
   PyObject* str = PyUnicode_New(static_cast<Py_ssize_t>(text.size()), 127);
@@ -98,44 +88,53 @@ py::object Result(std::string_view bytes, Kind kind) {
   return Utf8Str(Cp932::ToUtf8(bytes));
 }
 
+/// Raises ValueError with a message of the library's UTF-8 entry.
+[[noreturn]] void Unconvertible(const std::string& error) { throw py::value_error(error); }
+
+/// The result, with its status word when `status` is asked for.
+py::object Outcome(py::object text, const RV_COM6B::EditStatus& status, bool withStatus) {
+  if (!withStatus) return text;
+  const std::string_view word = RV_COM6B::StatusWord(status);
+  return py::make_tuple(std::move(text), py::str(word.data(), word.size()));
+}
+
 /// A pattern analysed once; edits values of the kind it was given in.
 class Pattern {
  public:
-  explicit Pattern(py::handle pattern)
-      : kind_(KindOf(pattern, "pattern")),
-        given_(kind_ == Kind::Bytes ? std::string(BytesOf(pattern)) : std::string()),
-        raw_(kind_ == Kind::Bytes ? std::string_view(given_) : Compiled(pattern, given_)) {}
+  explicit Pattern(py::handle pattern) : kind_(KindOf(pattern, "pattern")) {
+    py::object holder;
+    given_ = std::string(kind_ == Kind::Bytes ? BytesOf(pattern) : Utf8Of(pattern, holder));
+    if (kind_ == Kind::Bytes) {
+      bytes_.emplace(given_);
+    } else {
+      std::string error;
+      text_ = RV_COM6B::NumEditPatternUtf8::Compile(given_, error);
+      if (!text_) Unconvertible(error);
+    }
+  }
 
-  Kind kind() const { return kind_; }
-  const RV_COM6B::NumEditPattern& raw() const { return raw_; }
+  const RV_COM6B::NumEditPattern& Raw() const { return text_ ? text_->Raw() : *bytes_; }
 
   /// The pattern as it was given.
   py::object Given() const { return kind_ == Kind::Bytes ? Bytes(given_) : Utf8Str(given_); }
 
-  py::object Edit(py::handle value) const {
+  py::object Edit(py::handle value, bool withStatus) const {
     CheckValue(value, "value");
-    std::string out;
-    if (kind_ == Kind::Bytes) {
-      raw_.EditTo(BytesOf(value), out);
-    } else if (IsAscii(value)) {
-      raw_.EditTo(AsciiOf(value), out);
-    } else {
-      raw_.EditTo(Cp932Of(value, "VALUE"), out);
+    RV_COM6B::EditStatus status;
+    if (kind_ == Kind::Str && !IsAscii(value)) {
+      py::object holder;
+      RV_COM6B::Utf8Edit edit = text_->Edit(Utf8Of(value, holder));
+      if (!edit.ok()) Unconvertible(edit.error);
+      return Outcome(Utf8Str(edit.text), edit.status, withStatus);
     }
-    return Result(out, kind_);
+    std::string out;
+    Raw().EditTo(kind_ == Kind::Bytes ? BytesOf(value) : AsciiOf(value), out, status);
+    return Outcome(Result(out, kind_), status, withStatus);
   }
 
-  py::list EditMany(py::handle values) const;
+  py::list EditMany(py::handle values, bool withStatus) const;
 
  private:
-  // Converts a str pattern, keeping its UTF-8 form in `given` for pickling.
-  static std::string Compiled(py::handle pattern, std::string& given) {
-    std::string bytes = Cp932Of(pattern, "PATTERN");
-    py::object holder;
-    given = std::string(Utf8Of(pattern, holder));
-    return bytes;
-  }
-
   void CheckValue(py::handle value, const char* what) const {
     if (KindOf(value, what) != kind_) {
       throw py::type_error(std::string("a ") + KindName(kind_) + " pattern edits " +
@@ -145,7 +144,8 @@ class Pattern {
 
   Kind kind_;
   std::string given_;  // the pattern: its bytes, or the UTF-8 of its str
-  RV_COM6B::NumEditPattern raw_;
+  std::optional<RV_COM6B::NumEditPatternUtf8> text_;  // a str pattern
+  std::optional<RV_COM6B::NumEditPattern> bytes_;     // a bytes pattern
 };
 
 /// Owned references to the values of one block of edit_many.
@@ -172,7 +172,7 @@ constexpr std::size_t kBlock = 4096;
 // Below this many values a block is edited without letting the GIL go.
 constexpr std::size_t kReleaseFrom = 64;
 
-py::list Pattern::EditMany(py::handle values) const {
+py::list Pattern::EditMany(py::handle values, bool withStatus) const {
   if (PyUnicode_Check(values.ptr()) || PyBytes_Check(values.ptr())) {
     throw py::type_error(std::string("values must be an iterable of ") + KindName(kind_) +
                          ", not a single " + TypeName(values));
@@ -191,7 +191,8 @@ py::list Pattern::EditMany(py::handle values) const {
   std::string out;                      // the block's results, one after another
   std::vector<std::size_t> ends;        // where each result ends in `out`
   std::vector<bool> plain;              // a result that is ASCII in a str
-  std::string bytes, utf8, error;
+  std::vector<RV_COM6B::EditStatus> statuses;
+  std::string utf8, error;
   texts.reserve(kBlock);
   ends.reserve(kBlock);
   bool more = true;
@@ -228,28 +229,34 @@ py::list Pattern::EditMany(py::handle values) const {
       out.clear();
       ends.clear();
       plain.clear();
+      statuses.clear();
+      RV_COM6B::EditStatus status;
       for (std::size_t i = 0; i < texts.size(); ++i) {
-        std::string_view text = texts[i];
         if (converted[i]) {
-          bytes.clear();
-          if (!Cp932::AppendFromUtf8(text, Cp932::Unmappable::Fail, bytes, error)) {
+          RV_COM6B::Utf8Edit edit = text_->Edit(texts[i]);
+          if (!edit.ok()) {
             failed = i;
+            error = std::move(edit.error);
             return;
           }
-          text = bytes;
-        }
-        const std::size_t start = out.size();
-        raw_.EditTo(text, out);
-        const bool ascii =
-            kind_ == Kind::Bytes || Cp932::SameInUtf8(std::string_view(out).substr(start));
-        if (!ascii) {
-          utf8.clear();
-          Cp932::AppendUtf8(std::string_view(out).substr(start), utf8);
-          out.resize(start);
-          out += utf8;
+          out += edit.text;
+          status = edit.status;
+          plain.push_back(false);
+        } else {
+          const std::size_t start = out.size();
+          Raw().EditTo(texts[i], out, status);
+          const bool ascii =
+              kind_ == Kind::Bytes || Cp932::SameInUtf8(std::string_view(out).substr(start));
+          if (!ascii) {
+            utf8.clear();
+            Cp932::AppendUtf8(std::string_view(out).substr(start), utf8);
+            out.resize(start);
+            out += utf8;
+          }
+          plain.push_back(ascii);
         }
         ends.push_back(out.size());
-        plain.push_back(ascii);
+        if (withStatus) statuses.push_back(status);
       }
     };
     if (texts.size() >= kReleaseFrom) {
@@ -260,7 +267,7 @@ py::list Pattern::EditMany(py::handle values) const {
     }
     if (failed < texts.size()) {
       throw py::value_error("item " + std::to_string(count + static_cast<Py_ssize_t>(failed)) +
-                            ": VALUE: " + error);
+                            ": " + error);
     }
 
     std::size_t start = 0;
@@ -270,6 +277,7 @@ py::list Pattern::EditMany(py::handle values) const {
       py::object result = kind_ == Kind::Bytes ? Bytes(text)
                           : plain[i]           ? AsciiStr(text)
                                                : Utf8Str(text);
+      if (withStatus) result = Outcome(std::move(result), statuses[i], true);
       if (count < hint) {
         PyList_SET_ITEM(results.ptr(), count, result.release().ptr());
       } else if (PyList_Append(results.ptr(), result.ptr()) != 0) {
@@ -287,16 +295,33 @@ py::list Pattern::EditMany(py::handle values) const {
 }
 
 /// num_edit_str: both texts of one kind.
-py::object NumEditStr(py::handle value, py::handle pattern) {
+py::object NumEditStr(py::handle value, py::handle pattern, bool withStatus) {
   const Kind kind = KindOf(value, "value");
   if (KindOf(pattern, "pattern") != kind) {
     throw py::type_error(std::string("value and pattern must be of one kind, not ") +
                          TypeName(value) + " and " + TypeName(pattern));
   }
-  if (kind == Kind::Bytes) return Bytes(RV_COM6B::NumEditStr(BytesOf(value), BytesOf(pattern)));
-  // numedit converts the value first, then the pattern.
-  const std::string valueBytes = Cp932Of(value, "VALUE");
-  return Result(RV_COM6B::NumEditStr(valueBytes, Cp932Of(pattern, "PATTERN")), kind);
+  RV_COM6B::EditStatus status;
+  if (kind == Kind::Bytes) {
+    return Outcome(Bytes(RV_COM6B::NumEditStr(BytesOf(value), BytesOf(pattern), status)), status,
+                   withStatus);
+  }
+  if (IsAscii(value) && IsAscii(pattern)) {
+    return Outcome(Result(RV_COM6B::NumEditStr(AsciiOf(value), AsciiOf(pattern), status), kind),
+                   status, withStatus);
+  }
+  py::object valueHolder, patternHolder;
+  RV_COM6B::Utf8Edit edit =
+      RV_COM6B::NumEditStrUtf8(Utf8Of(value, valueHolder), Utf8Of(pattern, patternHolder));
+  if (!edit.ok()) Unconvertible(edit.error);
+  return Outcome(Utf8Str(edit.text), edit.status, withStatus);
+}
+
+bool IsPlainNumber(py::handle value) {
+  if (KindOf(value, "value") == Kind::Bytes) return RV_COM6B::IsPlainNumber(BytesOf(value));
+  if (IsAscii(value)) return RV_COM6B::IsPlainNumber(AsciiOf(value));
+  py::object holder;
+  return RV_COM6B::IsPlainNumberUtf8(Utf8Of(value, holder));
 }
 
 }  // namespace
@@ -314,16 +339,35 @@ Texts are str or bytes, never mixed:
   str    converted to and from code page 932 as the numedit command converts:
          '\' and '¥' are the currency sign, which results show as '¥';
   bytes  code page 932 bytes, passed to the routine and back untouched.
-A character with no code page 932 form raises ValueError; any other type
-raises TypeError.)";
+A character with no code page 932 form raises ValueError with numedit's
+message; any other type raises TypeError.
 
-  m.def("num_edit_str", &NumEditStr, py::arg("value"), py::arg("pattern"),
+With status=True an edit gives (result, word), the word saying what the
+edit did that the result may not show: "overflow", "no-sign-room",
+"truncated" or "ok".)";
+
+  m.def("num_edit_str", &NumEditStr, py::arg("value"), py::arg("pattern"), py::kw_only(),
+        py::arg("status") = false,
         R"(Edits `value` under `pattern` and returns the result, of their kind.
 
 Both are str, or both bytes. An empty pattern means "---------9".
+With status=True, returns (result, status word).
 
 >>> num_edit_str("-1234.5", "---,--9.99")
 ' -1,234.50'
+>>> num_edit_str("12.345", "ZZ9.99", status=True)
+(' 12.34', 'truncated')
+)");
+
+  m.def("is_plain_number", &IsPlainNumber, py::arg("value"),
+        R"(True when `value` (str or bytes) is a plain number, which the routine edits as it reads.
+
+Leading spaces, at most one sign before or right after the number, an
+optional currency sign ('¥' or '\'), ASCII digits optionally grouped by ','
+in threes, and at most one point with a digit after it.
+
+>>> is_plain_number("-1,234.5"), is_plain_number("12-34")
+(True, False)
 )");
 
   py::class_<Pattern>(m, "NumEditPattern", R"(A pattern analysed once, to edit many values.
@@ -333,15 +377,18 @@ what num_edit_str gives for the same texts. Pickles, so it can be sent to
 worker processes; immutable, so threads may share one.)")
       .def(py::init<py::handle>(), py::arg("pattern"),
            "Analyses `pattern` (str or bytes); an empty pattern means \"---------9\".")
-      .def("edit", &Pattern::Edit, py::arg("value"), "The edited text of `value`.")
-      .def("edit_many", &Pattern::EditMany, py::arg("values"),
+      .def("edit", &Pattern::Edit, py::arg("value"), py::kw_only(), py::arg("status") = false,
+           "The edited text of `value`; with status=True, (text, status word).")
+      .def("edit_many", &Pattern::EditMany, py::arg("values"), py::kw_only(),
+           py::arg("status") = false,
            R"(The edited texts of `values`, any iterable of str or of bytes, in order.
 
 The loop runs in C++ with the GIL released while it edits, so threads edit in
 parallel; Ctrl-C is honoured on a long list. A value of the wrong kind raises
-TypeError, one that cannot be converted ValueError naming its index.)")
+TypeError, one that cannot be converted ValueError naming its index. With
+status=True, a (text, status word) pair for each value.)")
       .def_property_readonly(
-          "width", [](const Pattern& self) { return self.raw().Width(); },
+          "width", [](const Pattern& self) { return self.Raw().Width(); },
           "Width of every result, in code page 932 bytes.")
       .def_property_readonly("pattern", &Pattern::Given, "The pattern as it was given.")
       .def("__repr__",

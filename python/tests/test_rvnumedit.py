@@ -16,7 +16,7 @@ import time
 import pytest
 
 import rvnumedit
-from rvnumedit import NumEditPattern, num_edit_str
+from rvnumedit import NumEditPattern, is_plain_number, num_edit_str
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -51,6 +51,52 @@ def test_examples(value, pattern, expected):
     assert type(num_edit_str(value, pattern)) is type(value)
 
 
+# value, pattern, result and status word, through every entry point.
+STATUSES = [
+    pytest.param("12.5", "ZZ9.99", " 12.50", "ok", id="ok"),
+    pytest.param("1234.5", "ZZ9.99", "***.50", "overflow", id="overflow"),
+    pytest.param("12.345", "ZZ9.99", " 12.34", "truncated", id="truncated"),
+    pytest.param("-.5", ".99-", "****", "no-sign-room", id="no-sign-room"),
+    pytest.param("1234.567", "ZZ9.99", "***.56", "overflow", id="overflow-before-truncated"),
+    pytest.param("-1234", "¥¥9", "***", "overflow", id="str-converted"),
+    pytest.param("1.漢", "9.9", "1.\ufffd", "truncated", id="str-split-double-byte"),
+    pytest.param(b"12.345", b"ZZ9.99", b" 12.34", "truncated", id="bytes"),
+]
+
+
+@pytest.mark.parametrize("value,pattern,expected,word", STATUSES)
+def test_status_says_what_the_result_may_not_show(value, pattern, expected, word):
+    assert num_edit_str(value, pattern, status=True) == (expected, word)
+    compiled = NumEditPattern(pattern)
+    assert compiled.edit(value, status=True) == (expected, word)
+    assert compiled.edit_many([value] * 100, status=True) == [(expected, word)] * 100
+
+
+@pytest.mark.parametrize("value,plain", [
+    pytest.param("-1,234.5", True, id="sign-grouping-point"),
+    pytest.param("  -12", True, id="leading-spaces"),
+    pytest.param("12-", True, id="trailing-sign"),
+    pytest.param("¥1,234", True, id="yen-currency"),
+    pytest.param("\\1,234", True, id="backslash-currency"),
+    pytest.param("-¥12", True, id="sign-before-currency"),
+    pytest.param("12-34", False, id="sign-inside"),
+    pytest.param("1,23", False, id="grouping-not-in-threes"),
+    pytest.param("5.", False, id="point-without-digit"),
+    pytest.param("", False, id="empty"),
+    pytest.param("€1", False, id="unconvertible-is-not-plain"),
+    pytest.param("1\ud800", False, id="lone-surrogate-is-not-plain"),
+    pytest.param(b"\\1,234", True, id="bytes-currency"),
+    pytest.param(b"\x8a\xbf", False, id="bytes-double-byte"),
+])
+def test_is_plain_number(value, plain):
+    assert is_plain_number(value) is plain
+
+
+def test_is_plain_number_names_other_types():
+    with pytest.raises(TypeError, match="^value must be str or bytes, not NoneType$"):
+        is_plain_number(None)
+
+
 VALUE_CHARS = "0123456789" * 3 + "-+.,  \\¥Z9*aｱ漢"
 PATTERN_CHARS = "9Z" * 4 + "-+,.\\¥*X ｱ漢"
 
@@ -71,11 +117,18 @@ def test_agrees_with_numedit_on_generated_str(batch):
     expected = batch([value + "\t" + pattern for value, pattern in cases])
     assert [num_edit_str(value, pattern) for value, pattern in cases] == expected
     assert [NumEditPattern(pattern).edit(value) for value, pattern in cases] == expected
+    # Every entry point gives the same status as num_edit_str.
+    with_status = [num_edit_str(value, pattern, status=True) for value, pattern in cases]
+    assert [text for text, _ in with_status] == expected
+    assert [NumEditPattern(pattern).edit(value, status=True)
+            for value, pattern in cases] == with_status
     # edit_many under each pattern, with its values in their order.
     for pattern in set(patterns):
         rows = [i for i, (_, p) in enumerate(cases) if p == pattern]
         edited = NumEditPattern(pattern).edit_many(cases[i][0] for i in rows)
         assert edited == [expected[i] for i in rows], pattern
+        edited = NumEditPattern(pattern).edit_many([cases[i][0] for i in rows], status=True)
+        assert edited == [with_status[i] for i in rows], pattern
 
 
 def test_agrees_with_numedit_on_generated_bytes(batch):
