@@ -102,17 +102,27 @@ def bench_dask(lines, repeat):
                         out.write(text.encode("utf-8", "surrogateescape"))
                         first = False
 
-        alone = [timed(one_process) for _ in range(repeat)]
+        alone, alone_cpu = [], []
+        for _ in range(repeat):
+            cpu = time.process_time()
+            alone.append(timed(one_process))
+            alone_cpu.append(time.process_time() - cpu)
         print(f"one process, no Dask, 4 files of {lines:,} lines: "
-              f"median {statistics.median(alone):.2f} s (fastest {min(alone):.2f} s)")
+              f"median {statistics.median(alone):.2f} s (fastest {min(alone):.2f} s), "
+              f"CPU {statistics.median(alone_cpu):.2f} s")
         for workers in (1, 2):
             start = time.perf_counter()
             cluster = edit_on_dask.local_cluster(workers)
             client = distributed.Client(cluster)
             client.wait_for_workers(workers)
             started = time.perf_counter() - start
-            runs = [timed(lambda: edit_on_dask.edit_files(client, paths, out_dir))
-                    for _ in range(repeat)]
+            runs, cpus = [], []
+            for _ in range(repeat):
+                # CPU time of the workers and of this process, beside the wall time.
+                cpu = time.process_time() + sum(client.run(time.process_time).values())
+                runs.append(timed(lambda: edit_on_dask.edit_files(client, paths, out_dir)))
+                cpus.append(time.process_time() + sum(client.run(time.process_time).values())
+                            - cpu)
             start = time.perf_counter()
             client.close()
             cluster.close()
@@ -120,7 +130,8 @@ def bench_dask(lines, repeat):
             median = statistics.median(runs)
             print(f"Dask, {workers} worker process{'es' if workers > 1 else ''}: "
                   f"median {median:.2f} s (fastest {min(runs):.2f} s), "
-                  f"{median / statistics.median(alone):.2f}x one process; "
+                  f"{median / statistics.median(alone):.2f}x one process, "
+                  f"CPU {statistics.median(cpus):.2f} s; "
                   f"cluster start {started:.2f} s, stop {stopped:.2f} s")
 
 
