@@ -103,9 +103,14 @@ def edit_files(client, paths, out_dir, block_size=BLOCK_SIZE, timeout=None):
 
 
 def local_cluster(workers):
-    """A cluster of `workers` processes on this machine, reached on 127.0.0.1 only."""
+    """A cluster of `workers` processes on this machine, reached on 127.0.0.1 only.
+
+    The scheduler and every worker also serve HTTP (health, metrics, and the
+    dashboard where bokeh is installed): on 127.0.0.1 too, at a free port.
+    """
     return distributed.LocalCluster(n_workers=workers, threads_per_worker=1, processes=True,
-                                    host="127.0.0.1", dashboard_address=None)
+                                    host="127.0.0.1", dashboard_address="127.0.0.1:0",
+                                    worker_dashboard_address="127.0.0.1:0")
 
 
 def main():

@@ -17,7 +17,7 @@ packages=(
   devscripts                                    # hardening-check on the packaged programs and library
   hyperfine                                     # whole-command timings in bench/
   python3-dev pybind11-dev python3-pytest       # the Python module and its tests
-  python3-dask python3-distributed              # editing on a Dask cluster, and its test
+  python3-dask python3-distributed python3-psutil  # editing on a Dask cluster, and its test
 )
 
 missing=()

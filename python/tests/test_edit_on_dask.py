@@ -6,6 +6,7 @@ import re
 import subprocess
 import sys
 
+import psutil
 import pytest
 
 import edit_on_dask
@@ -72,8 +73,15 @@ def test_two_worker_processes_edit_as_numedit_does(cases, numedit, tmp_path):
             addresses = [info["address"]] + [a for address, worker in info["workers"].items()
                                              for a in (address, worker["nanny"])]
             assert all(a.startswith("tcp://127.0.0.1:") for a in addresses), addresses
-            pids = client.run(os.getpid)
-            assert len(set(pids.values()) | {os.getpid()}) == 3
+            pids = set(client.run(os.getpid).values()) | {os.getpid()}
+            assert len(pids) == 3
+            # Every socket that the scheduler, the nannies and the workers
+            # listen on, HTTP included, is on the loopback address.
+            listening = [(pid, c.laddr) for pid in pids
+                         for c in psutil.Process(pid).connections(kind="inet")
+                         if c.status == psutil.CONN_LISTEN]
+            assert len(listening) >= 5
+            assert all(address.ip == "127.0.0.1" for _, address in listening), listening
             # Small blocks: every file but the one-line one spans several partitions.
             messages = edit_on_dask.edit_files(client, cases, str(tmp_path), block_size=16384,
                                                timeout=TIMEOUT)
