@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
-#include "PlatformCheck.h"
 #include "Forms.h"
+#include "PlatformCheck.h"
 #include "PrgExecScrV6b.h"
 #include "RvNumEdit.h"
 

@@ -50,9 +50,9 @@ class TLabel : public QLabel {
  private:
   // The caption laid out in columns, made again when the caption changes.
   struct Cells {
-    QString caption;               // what it was made for; shares its data
-    std::u32string characters;     // the caption's characters
-    std::vector<int> firstColumn;  // each character's first column, then the total
+    QString caption;                     // what it was made for; shares its data
+    std::u32string characters;           // the caption's characters
+    std::vector<int> firstColumn = {0};  // each character's first column, then the total
   };
   const Cells& Layout() const;
   // Draws the characters that meet columns first to last (inclusive).
