@@ -15,6 +15,8 @@ packages=(
   xvfb xauth xdotool x11-utils                  # the real-X smoke tests (xprop) and screenshots
   libxcb1-dev                                   # trying the X connection before Qt does
   dpkg-dev help2man lintian                     # the Debian package, its manual pages and its check
+  devscripts                                    # hardening-check on the packaged programs and library
+  hyperfine                                     # whole-command timings in bench/
 )
 
 missing=()
