@@ -51,6 +51,17 @@ QString RulerText(int columns) {
   return text;
 }
 
+// What hovering the result says: its width, and what the edit did to the
+// value, a line for each thing that the result may not show by itself.
+QString ResultToolTip(std::size_t columns, const RV_COM6B::EditStatus& status) {
+  QString tip = QStringLiteral("幅 %1 桁").arg(columns);
+  if (status.Ok()) tip += QStringLiteral("\n値は収まっています");
+  if (status.overflow) tip += QStringLiteral("\n桁あふれ: 整数部の桁が収まりません");
+  if (status.noSignRoom) tip += QStringLiteral("\n符号の入る桁がありません");
+  if (status.truncated) tip += QStringLiteral("\n小数部の桁を切り捨てました");
+  return tip;
+}
+
 }  // namespace
 
 TForm1::TForm1(QWidget* owner) : QWidget(owner), ui(std::make_unique<Ui::TForm1>()) {
@@ -125,15 +136,21 @@ void TForm1::SpeedButton1Click() {
   } else {
     const std::string pattern = Vcl::ToCp932(ui->Edit2->text());
     const std::string value = Vcl::ToCp932(ui->Edit1->text());
-    const std::string result = RV_COM6B::NumEditStr(value, pattern);
+    RV_COM6B::EditStatus status;
+    const std::string result = RV_COM6B::NumEditStr(value, pattern, status);
     ui->Label4->SetCaption(Vcl::FromCp932(result));
-    ui->Label4->setToolTip(QStringLiteral("幅 %1 桁").arg(result.size()));
+    ui->Label4->setToolTip(ResultToolTip(result.size(), status));
   }
   ui->Label4->setAccessibleDescription(ui->Label4->text());
   FitResult();
 }
 
 void TForm1::SpeedButton2Click() { close(); }
+
+void TForm1::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  KeepOnScreen();  // the frame is known now
+}
 
 void TForm1::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
@@ -204,13 +221,19 @@ void TForm1::FitResult() {
   const int frame = frameGeometry().width() - width();
   if (s) wanted = std::min(wanted, s->availableGeometry().width() - frame);
   wanted = std::max(wanted, designedWidth);
-  if (s && isWindow()) {
-    // Widening to the right: move left as far as the available area needs.
-    const QRect area = s->availableGeometry();
-    const int right = frameGeometry().x() + wanted + frame;
-    if (right > area.right() + 1) {
-      move(std::max(area.left(), area.right() + 1 - wanted - frame), pos().y());
-    }
-  }
+  if (wanted == width()) return;  // where the user put it, it stays
   resize(wanted, height());
+  KeepOnScreen();
+}
+
+void TForm1::KeepOnScreen() {
+  const QScreen* s = screen();
+  if (!s || !isWindow()) return;
+  // The whole frame inside the available area, or its top left where the
+  // window is larger than the area.
+  const QRect area = s->availableGeometry();
+  const QRect frame = frameGeometry();
+  const int x = std::max(area.left(), std::min(frame.x(), area.right() + 1 - frame.width()));
+  const int y = std::max(area.top(), std::min(frame.y(), area.bottom() + 1 - frame.height()));
+  if (x != frame.x() || y != frame.y()) move(x, y);
 }

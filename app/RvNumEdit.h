@@ -34,6 +34,7 @@ class TForm1 : public QWidget {
   void SpeedButton2Click();
 
  protected:
+  void showEvent(QShowEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -50,6 +51,9 @@ class TForm1 : public QWidget {
   /// available width and never below the designed width, moving it left as
   /// far as needed to keep it inside the available area.
   void FitResult();
+  /// Moves the window, frame and all, inside the screen's available area;
+  /// one larger than the area goes to its top left.
+  void KeepOnScreen();
 
   std::unique_ptr<Ui::TForm1> ui;
   // The ruler and the result, scrolled together when the result is wider

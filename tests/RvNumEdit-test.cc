@@ -15,6 +15,7 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QHash>
+#include <QHelpEvent>
 #include <QImage>
 #include <QInputMethodEvent>
 #include <QLineEdit>
@@ -262,7 +263,19 @@ class RvNumEditTest : public QObject {
 
   void formSettings() {
     QCOMPARE(form->windowTitle(), QString("数値編集"));
-    QCOMPARE(form->pos(), QPoint(Scaled(255), Scaled(127)));
+    // At its designed place where the screen's available area holds it there,
+    // else moved in only as far as needed.
+    const QRect area = form->screen()->availableGeometry();
+    const QRect designed(QPoint(Scaled(255), Scaled(127)), form->frameGeometry().size());
+    if (area.contains(designed)) {
+      QCOMPARE(form->pos(), designed.topLeft());
+    } else {
+      QVERIFY(area.contains(form->frameGeometry()));
+      QCOMPARE(form->frameGeometry().united(designed).bottomRight(),
+               designed.bottomRight());  // moved up and left only
+      QVERIFY(form->frameGeometry().right() == area.right() ||
+              form->frameGeometry().bottom() == area.bottom());
+    }
     QCOMPARE(form->size(), QSize(Scaled(563), Scaled(318)));
     QCOMPARE(form->palette().color(QPalette::Window),
              QApplication::palette().color(QPalette::Button));
@@ -552,7 +565,7 @@ class RvNumEditTest : public QObject {
     QCOMPARE(result->text(), QString("    123"));
     QTest::keyClick(pattern, Qt::Key_Backspace);
     QCOMPARE(result->text(), QString("  1,23"));
-    QCOMPARE(result->toolTip(), QString("幅 6 桁"));
+    QCOMPARE(result->toolTip(), QString("幅 6 桁\n値は収まっています"));
     // The button still converts, to the same.
     QTest::mouseClick(Find<QToolButton>("SpeedButton1"), Qt::LeftButton);
     QCOMPARE(result->text(), QString("  1,23"));
@@ -721,6 +734,36 @@ class RvNumEditTest : public QObject {
         QAccessible::queryAccessibleInterface(Find<TLabel>("Label4"));
     QVERIFY(accessible);
     QCOMPARE(accessible->text(QAccessible::Description), QString("  1,234"));
+  }
+
+  void hoverShowsWidthAndStatus_data() {
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("tip");
+    // clang-format off
+    QTest::newRow("fits") << "-1234.5" << "---,--9.99" << "幅 10 桁\n値は収まっています";
+    QTest::newRow("overflow") << "12345" << "ZZ9" << "幅 3 桁\n桁あふれ: 整数部の桁が収まりません";
+    QTest::newRow("no room for the sign") << "-1234" << "-999" << "幅 4 桁\n符号の入る桁がありません";
+    QTest::newRow("fraction dropped") << "1.25" << "9.9" << "幅 3 桁\n小数部の桁を切り捨てました";
+    QTest::newRow("both") << "123.45" << "Z9.9"
+                          << "幅 4 桁\n桁あふれ: 整数部の桁が収まりません\n小数部の桁を切り捨てました";
+    QTest::newRow("double-byte") << "1あ" << "ZZZZ9" << "幅 5 桁\n値は収まっています";
+    // clang-format on
+  }
+
+  // Hovering the result shows its width in columns and what the edit did.
+  void hoverShowsWidthAndStatus() {
+    QFETCH(QString, value);
+    QFETCH(QString, pattern);
+    QFETCH(QString, tip);
+    Convert(value, pattern);
+    auto* result = Find<TLabel>("Label4");
+    QCOMPARE(result->toolTip(), tip);
+    QHelpEvent hover(QEvent::ToolTip, QPoint(1, 1), result->mapToGlobal(QPoint(1, 1)));
+    QApplication::sendEvent(result, &hover);
+    QTRY_VERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), tip);
+    QToolTip::hideText();
   }
 };
 
