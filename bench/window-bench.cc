@@ -21,6 +21,7 @@
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <ctime>
 #include <memory>
@@ -54,13 +55,18 @@ class PaintCounter : public QObject {
   }
 };
 
-// Puts the window back as a user finds it before a click: a short result at
-// the designed width, and n digits in the value box under n '9's.
+// Puts the window back as it is before a click: a short result at the
+// designed width, and n digits in the value box under n '9's, put there
+// without the result following them, so that the click does the whole work.
 void Prepare(TForm1& form, int n) {
   form.FormCreate();
   form.SpeedButton1Click();
-  form.findChild<QLineEdit*>("Edit1")->setText(Digits(n));
-  form.findChild<QLineEdit*>("Edit2")->setText(QString(n, u'9'));
+  auto* value = form.findChild<QLineEdit*>("Edit1");
+  auto* pattern = form.findChild<QLineEdit*>("Edit2");
+  const QSignalBlocker quietValue(value);
+  const QSignalBlocker quietPattern(pattern);
+  value->setText(Digits(n));
+  pattern->setText(QString(n, u'9'));
   QApplication::processEvents();
 }
 
@@ -114,6 +120,7 @@ void Click(benchmark::State& state, bool painting) {
     QApplication::processEvents();
     if (counter.paints == paintsBefore || result->text().size() != n) {
       state.SkipWithError("the click did not paint an n-character result");
+      break;
     }
     state.ResumeTiming();
   }
@@ -121,7 +128,11 @@ void Click(benchmark::State& state, bool painting) {
 void BM_Click(benchmark::State& state) { Click(state, true); }
 void BM_ClickWithoutPaint(benchmark::State& state) { Click(state, false); }
 // A few clicks each: filling the boxes again for each one takes far longer.
-BENCHMARK(BM_Click)->Arg(1'000'000)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Click)
+    ->Arg(TForm1::kMaxTextLength)
+    ->Arg(1'000'000)
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ClickWithoutPaint)->Arg(1'000'000)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 // What the click converts, without the window: the text conversions and
