@@ -511,7 +511,7 @@ const char* CobolSymbol(char c) {
 }  // namespace
 
 std::vector<PatternWarning> LintPattern(std::string_view pattern) {
-  std::vector<PatternWarning> warnings;
+  std::vector<PatternWarning> warnings;  // added in column order
   const auto warn = [&](std::size_t index, std::string text) {
     warnings.push_back(PatternWarning{index + 1, std::move(text)});
   };
@@ -590,9 +590,6 @@ std::vector<PatternWarning> LintPattern(std::string_view pattern) {
     if (text.empty()) what += "; every result is empty (only an empty pattern means the default)";
     if (after > 0 || text.empty()) warn(text.size(), std::move(what));
   }
-  std::stable_sort(
-      warnings.begin(), warnings.end(),
-      [](const PatternWarning& a, const PatternWarning& b) { return a.column < b.column; });
   return warnings;
 }
 
