@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "Output.h"
 #include "PatternCache.h"
@@ -24,11 +25,14 @@ class LineMode {
   virtual bool Line(std::span<char> text) = 0;
   /// Reports a line that did not fit in memory, without its text.
   void TooLong();
+  /// True when the input is no text to read on in (UTF-16).
+  bool Stopped() const { return stopped_; }
 
  protected:
   /// Counts a line and takes off its line end and, on the first line of
-  /// UTF-8 input, a byte-order mark.
-  std::span<char> Begin(std::span<char> line);
+  /// UTF-8 input, a byte-order mark; false, after the message, for a line
+  /// of UTF-8 input with a NUL, or for input in UTF-16, which stops the run.
+  bool Begin(std::span<char>& line);
   /// Reports a bad line on stderr; always false.
   bool Bad(std::string_view problem);
   virtual void BadLine() {}
@@ -37,6 +41,7 @@ class LineMode {
   Output& output_;
   std::FILE* err_;
   unsigned long long lineNumber_ = 0;
+  bool stopped_ = false;
   PatternCache cache_;
 };
 
@@ -62,14 +67,23 @@ class Check final : public LineMode {
   std::string Summary() const;
 
  private:
-  bool Compare(const std::array<std::string_view, 3>& fields);
+  bool Compare(const std::array<std::span<char>, 3>& fields);
+  /// EXPECTED's code page 932 bytes into bytes_, and the places of its
+  /// U+FFFD into replaced_; false with the problem in error_.
+  bool ExpectedBytes(std::string_view expected);
+  /// Whether result_ is `expected`, where each place in replaced_ matches a
+  /// byte that the result shows as U+FFFD.
+  bool Agrees(std::string_view expected) const;
+  void ReleaseBig();
   void BadLine() override { ++bad_; }
 
   unsigned long long differ_ = 0;
   unsigned long long bad_ = 0;
-  std::string bytes_;
-  std::string result_;
+  std::string bytes_;  // EXPECTED in code page 932
+  std::vector<std::size_t> replaced_;
+  std::string result_;  // the routine's bytes
   std::string error_;
+  std::size_t mark_ = std::string::npos;  // where the report being written starts
 };
 
 }  // namespace NumEditCli

@@ -90,7 +90,7 @@ int ReadLines(std::FILE* in, LineMode& mode, Output& output, bool& allGood) {
     end -= start;
     start = 0;
   };
-  while (!output.Failed()) {
+  while (!output.Failed() && !mode.Stopped()) {
     if (end == buffer.capacity()) {
       const std::size_t capacity = buffer.capacity();
       if (skipping) {
@@ -123,13 +123,14 @@ int ReadLines(std::FILE* in, LineMode& mode, Output& output, bool& allGood) {
         skipping = false;
       } else {
         allGood &= mode.Line(std::span<char>(data + start, at - start));
+        if (mode.Stopped()) return 0;
       }
       start = scan = at + 1;
     }
     if (skipping) start = end;
     output.Flush();
   }
-  if (!skipping && start < end && !output.Failed()) {
+  if (!skipping && start < end && !output.Failed() && !mode.Stopped()) {
     allGood &= mode.Line(std::span<char>(buffer.data() + start, end - start));
   }
   return 0;

@@ -33,7 +33,7 @@ int RunSingle(const Options& options, std::FILE* out, std::FILE* err) {
   Output output(out);
   AppendShown(RV_COM6B::NumEditStr(value, pattern), options.raw, output.Buffer());
   output.Buffer() += '\n';
-  return output.Finish(err, "cannot write the result");
+  return output.Finish(err);
 }
 
 // Runs batch or check mode over FILE or the standard input.
@@ -68,9 +68,9 @@ int RunLines(const Options& options, std::FILE* in, std::FILE* out, std::FILE* e
     allGood = false;
   }
   if constexpr (std::is_same_v<LineHandler, Check>) {
-    if (!output.Failed()) output.Buffer() += mode.Summary();
+    if (!output.Failed() && !mode.Stopped()) output.Buffer() += mode.Summary();
   }
-  return output.Finish(err, "cannot write the results", allGood ? 0 : 1);
+  return output.Finish(err, allGood ? 0 : 1);
 }
 
 int RunOptions(const Options& options, std::FILE* in, std::FILE* out, std::FILE* err) {
@@ -82,7 +82,7 @@ int RunOptions(const Options& options, std::FILE* in, std::FILE* out, std::FILE*
     Output output(out);
     output.Buffer() =
         options.help ? std::string(kUsage) : "numedit " + std::string(NUMEDIT_VERSION) + "\n";
-    return output.Finish(err, "cannot write");
+    return output.Finish(err);
   }
   const std::size_t operands = options.operands.size();
   const std::size_t allowed = options.mode == Mode::Single ? 2 : 1;

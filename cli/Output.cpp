@@ -44,24 +44,55 @@ void Output::Flush() {
   if (buffer_.capacity() > 4 * kBlock) std::string().swap(buffer_);
 }
 
+namespace {
+
+// Bytes of `result` up to a block, ending before a byte that cannot be the
+// second of a pair, so that no pair is split.
+std::size_t BlockOf(std::string_view result, bool raw, std::size_t block) {
+  std::size_t size = std::min(result.size(), block);
+  while (!raw && size < result.size() && static_cast<unsigned char>(result[size]) >= 0x40) {
+    ++size;
+  }
+  return size;
+}
+
+}  // namespace
+
 void Output::AppendLong(std::string_view result, bool raw) {
   while (!result.empty()) {
-    std::size_t size = std::min(result.size(), kBlock);
-    // A block of code page 932 ends before a byte that cannot be the second
-    // of a pair, so that no pair is split.
-    while (!raw && size < result.size() && static_cast<unsigned char>(result[size]) >= 0x40) {
-      ++size;
-    }
+    const std::size_t size = BlockOf(result, raw, kBlock);
     AppendShown(result.substr(0, size), raw, buffer_);
     result.remove_prefix(size);
     if (!result.empty()) Flush();
   }
 }
 
-int Output::Finish(std::FILE* err, std::string_view problem, int status) {
+void Output::AppendEscaped(std::string_view text) {
+  // A control byte is never part of a UTF-8 or code page 932 character.
+  while (!text.empty()) {
+    const std::size_t size = std::min(text.size(), kBlock);
+    buffer_ += EscapeControls(text.substr(0, size));
+    text.remove_prefix(size);
+    FlushIfFull();
+  }
+}
+
+void Output::AppendShownEscaped(std::string_view result, bool raw) {
+  std::string shown;
+  while (!result.empty()) {
+    const std::size_t size = BlockOf(result, raw, kBlock);
+    shown.clear();
+    AppendShown(result.substr(0, size), raw, shown);
+    buffer_ += EscapeControls(shown);
+    result.remove_prefix(size);
+    FlushIfFull();
+  }
+}
+
+int Output::Finish(std::FILE* err, int status) {
   Flush();
   if (error_ == 0) return status;
-  Message(err, std::string(problem) + ": " + std::strerror(error_));
+  Message(err, std::string(kWriteFailed) + ": " + std::strerror(error_));
   return 1;
 }
 

@@ -20,6 +20,9 @@ bool ToRoutine(std::string_view text, bool raw, std::string& bytes, std::string&
 /// as \xNN.
 void Message(std::FILE* err, std::string_view text);
 
+/// The message for a failed write, in every mode, before the reason.
+inline constexpr std::string_view kWriteFailed = "cannot write the output";
+
 /// Collects output in one big block and hands it to stdio in large writes;
 /// remembers the first failure so that it can be reported once.
 class Output {
@@ -35,11 +38,17 @@ class Output {
   /// Appends a long result as shown, a block at a time, so that it is never
   /// held twice.
   void AppendLong(std::string_view result, bool raw);
+  /// Appends `text` with its control characters shown as \xNN, a block at
+  /// a time.
+  void AppendEscaped(std::string_view text);
+  /// Appends a result as shown, with its control characters shown as \xNN,
+  /// a block at a time.
+  void AppendShownEscaped(std::string_view result, bool raw);
   /// True once a write has failed: nothing more reaches the file.
   bool Failed() const { return error_ != 0; }
   /// Flushes everything and returns `status`; after a failed write, reports
-  /// "PROBLEM: reason" on `err` and returns 1.
-  int Finish(std::FILE* err, std::string_view problem, int status = 0);
+  /// it on `err` (kWriteFailed: reason) and returns 1.
+  int Finish(std::FILE* err, int status = 0);
 
   /// Bytes of one block: output is handed on when it reaches this size.
   static constexpr std::size_t kBlock = std::size_t{1} << 16;

@@ -92,7 +92,7 @@ int RunProbe(const Options& options, std::FILE* out, std::FILE* err) {
           " integer and " + std::to_string(fraction) + " fraction, floating sign " +
           (floatingSign ? "yes" : "no") + ", floating currency sign " +
           (floatingCurrency ? "yes" : "no") + "\n";
-  return output.Finish(err, "cannot write the results");
+  return output.Finish(err);
 }
 
 }  // namespace NumEditCli

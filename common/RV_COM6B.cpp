@@ -98,7 +98,7 @@ const char* SkipDigits(const char* p, const char* const end) {
   return p;
 }
 
-Value Split(std::string_view text) {
+[[gnu::always_inline]] inline Value Split(std::string_view text) {
   const char* p = text.data();
   const char* const end = p + text.size();
   // Leading zeros and spaces go; an empty value is zero; a leading point gets
@@ -495,9 +495,12 @@ std::string Hex(unsigned char c) {
 
 // "'B' is a plain digit position" or "'BB' are 2 plain digit positions".
 std::string Positions(std::string_view run, std::string_view kind) {
-  std::string text = "'" + std::string(run) + "' ";
-  if (run.size() == 1) return text + "is a " + std::string(kind) + " position";
-  return text + "are " + std::to_string(run.size()) + " " + std::string(kind) + " positions";
+  std::string text = "'";
+  text.append(run);
+  text += run.size() == 1 ? "' is a " : "' are " + std::to_string(run.size()) + " ";
+  text.append(kind);
+  text += run.size() == 1 ? " position" : " positions";
+  return text;
 }
 
 // What a COBOL editing symbol of one character is not, here; nullptr for a
