@@ -16,6 +16,7 @@ packages=(
   dpkg-dev help2man lintian                     # the Debian package, its manual pages and its check
   devscripts                                    # hardening-check on the packaged programs and library
   hyperfine                                     # whole-command timings in bench/
+  pkgconf python3                               # the library's C and Python consumers (tests)
 )
 
 missing=()
