@@ -22,10 +22,11 @@ LD_LIBRARY_PATH=$(pkg-config --variable=libdir rvnumedit) "$tmp/example" >"$tmp/
 
 # The README's section: its first C block is the example, the block after it
 # what the example prints.
-section() { awk '/^## Use from C and other languages/ { s = 1; next } s && /^## / { exit } s' "$readme"; }
-section | awk '!f && /^```c$/ { f = 1; next } f == 1 && /^```$/ { exit } f == 1' >"$tmp/code"
-section | awk '!f && /^```c$/ { f = 1; next } f == 1 && /^```$/ { f = 2; next }
-  f == 2 && /^```/ { f = 3; next } f == 3 && /^```$/ { exit } f == 3' >"$tmp/shown"
+awk '/^## Use from C and other languages/ { s = 1; next } s && /^## / { exit } s' "$readme" \
+  >"$tmp/section"
+awk '!f && /^```c$/ { f = 1; next } f == 1 && /^```$/ { exit } f == 1' "$tmp/section" >"$tmp/code"
+awk '!f && /^```c$/ { f = 1; next } f == 1 && /^```$/ { f = 2; next }
+  f == 2 && /^```/ { f = 3; next } f == 3 && /^```$/ { exit } f == 3' "$tmp/section" >"$tmp/shown"
 if ! diff -u "$tmp/code" "$example" >&2; then
   echo "the README's C example differs from $example" >&2
   exit 1
