@@ -17,8 +17,8 @@ int main(void) {
   if (amount == NULL) return 1;
   for (i = 0; i < 3; ++i) {
     unsigned status;
-    rvnumedit_pattern_edit(amount, values[i], RVNUMEDIT_NUL_TERMINATED, out, sizeof out,
-                           &status, &error);
+    rvnumedit_pattern_edit(amount, values[i], RVNUMEDIT_NUL_TERMINATED, out, sizeof out, &status,
+                           &error);
     printf("[%s] %s\n", out, rvnumedit_status_word(status));
   }
   rvnumedit_pattern_free(amount);
@@ -28,8 +28,8 @@ int main(void) {
                                RVNUMEDIT_NUL_TERMINATED, NULL, 0, NULL, &error);
   text = malloc(needed + 1);
   if (text == NULL) return 1;
-  rvnumedit_edit_utf8("-1234.5", RVNUMEDIT_NUL_TERMINATED, "---,--9.99",
-                      RVNUMEDIT_NUL_TERMINATED, text, needed + 1, NULL, &error);
+  rvnumedit_edit_utf8("-1234.5", RVNUMEDIT_NUL_TERMINATED, "---,--9.99", RVNUMEDIT_NUL_TERMINATED,
+                      text, needed + 1, NULL, &error);
   printf("[%s] %zu bytes\n", text, needed);
   free(text);
 
