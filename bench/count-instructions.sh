@@ -18,8 +18,8 @@ count() {  # instructions per case of benchmark $1
 }
 
 floor=$(count BM_Floor)
-printf '%-12s %8s instructions a case\n' floor "$floor"
-for name in NumEditStr Edit EditTo; do
+printf '%-17s %8s instructions a case\n' floor "$floor"
+for name in NumEditStr Edit EditTo NumEditStrStatus EditStatus EditToStatus; do
   n=$(count "BM_$name")
-  printf '%-12s %8s instructions a case, %.2fx the floor\n' "$name" "$n" "$(echo "$n / $floor" | bc -l)"
+  printf '%-17s %8s instructions a case, %.2fx the floor\n' "$name" "$n" "$(echo "$n / $floor" | bc -l)"
 done

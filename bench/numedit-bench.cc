@@ -4,7 +4,8 @@
 //               call that returns its result has to pay for;
 //   NumEditStr  the one-shot routine;
 //   Edit        a pattern analysed once, a new string for each result;
-//   EditTo      a pattern analysed once, results into a reused buffer.
+//   EditTo      a pattern analysed once, results into a reused buffer;
+// and each of the three again asking for the edit status (...Status).
 // Repetitions run interleaved, so a noisy machine slows all of them alike;
 // the ratios are the median over the repetitions, with their range.
 
@@ -93,6 +94,46 @@ void BM_EditTo(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(kCases.size()));
 }
 
+void BM_NumEditStrStatus(benchmark::State& state) {
+  RV_COM6B::EditStatus status;
+  for (auto _ : state) {
+    for (const Case& c : kCases) {
+      benchmark::DoNotOptimize(RV_COM6B::NumEditStr(c.value, c.pattern, status));
+      benchmark::DoNotOptimize(status);
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(kCases.size()));
+}
+
+void BM_EditStatus(benchmark::State& state) {
+  const std::vector<RV_COM6B::NumEditPattern> patterns = CompiledPatterns();
+  RV_COM6B::EditStatus status;
+  for (auto _ : state) {
+    for (std::size_t i = 0; i < kCases.size(); ++i) {
+      benchmark::DoNotOptimize(patterns[i].Edit(kCases[i].value, status));
+      benchmark::DoNotOptimize(status);
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(kCases.size()));
+}
+
+void BM_EditToStatus(benchmark::State& state) {
+  const std::vector<RV_COM6B::NumEditPattern> patterns = CompiledPatterns();
+  std::string out;
+  out.reserve(64);
+  RV_COM6B::EditStatus status;
+  for (auto _ : state) {
+    for (std::size_t i = 0; i < kCases.size(); ++i) {
+      out.clear();
+      patterns[i].EditTo(kCases[i].value, out, status);
+      benchmark::DoNotOptimize(out.data());
+      benchmark::DoNotOptimize(status);
+      benchmark::ClobberMemory();
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(kCases.size()));
+}
+
 // Keeps the time of every repetition, besides printing as usual.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
@@ -113,8 +154,14 @@ class RatioReporter : public benchmark::ConsoleReporter {
     if (floor == times_.end()) return;
     std::printf("\nRatio to the floor (%zu repetitions): median (range), fastest over fastest\n",
                 floor->second.size());
-    for (const auto& [name, goal] : std::vector<std::pair<std::string, double>>{
-             {"BM_NumEditStr", 4.5}, {"BM_Edit", 3.0}, {"BM_EditTo", 2.5}}) {
+    // The status variants have no goal of their own (0 here).
+    for (const auto& [name, goal] :
+         std::vector<std::pair<std::string, double>>{{"BM_NumEditStr", 4.5},
+                                                     {"BM_Edit", 3.0},
+                                                     {"BM_EditTo", 2.5},
+                                                     {"BM_NumEditStrStatus", 0},
+                                                     {"BM_EditStatus", 0},
+                                                     {"BM_EditToStatus", 0}}) {
       const auto found = times_.find(name);
       if (found == times_.end()) continue;
       std::vector<double> ratios;
@@ -127,8 +174,10 @@ class RatioReporter : public benchmark::ConsoleReporter {
       const double median = n % 2 == 1 ? ratios[n / 2] : (ratios[n / 2 - 1] + ratios[n / 2]) / 2;
       const double fastest = *std::min_element(found->second.begin(), found->second.end()) /
                              *std::min_element(floor->second.begin(), floor->second.end());
-      std::printf("  %-11s %5.2fx (%.2fx to %.2fx), fastest %.2fx; goal %.1fx\n", name.c_str() + 3,
-                  median, ratios.front(), ratios.back(), fastest, goal);
+      std::printf("  %-17s %5.2fx (%.2fx to %.2fx), fastest %.2fx", name.c_str() + 3, median,
+                  ratios.front(), ratios.back(), fastest);
+      if (goal > 0) std::printf("; goal %.1fx", goal);
+      std::printf("\n");
     }
   }
 
@@ -161,7 +210,10 @@ int main(int argc, char** argv) {
            {"BM_Floor", BM_Floor},
            {"BM_NumEditStr", BM_NumEditStr},
            {"BM_Edit", BM_Edit},
-           {"BM_EditTo", BM_EditTo}}) {
+           {"BM_EditTo", BM_EditTo},
+           {"BM_NumEditStrStatus", BM_NumEditStrStatus},
+           {"BM_EditStatus", BM_EditStatus},
+           {"BM_EditToStatus", BM_EditToStatus}}) {
     benchmark::internal::Benchmark* registered = benchmark::RegisterBenchmark(name, function);
     if (fixedIterations > 0) registered->Iterations(fixedIterations);
   }

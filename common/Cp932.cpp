@@ -127,7 +127,8 @@ std::size_t DecodeUtf8(std::string_view s, char32_t& codePoint) {
   return length;
 }
 
-void AppendUtf8(char32_t c, std::string& out) {
+// Appends code point `c`, below U+10000, in UTF-8.
+void AppendCodePoint(char32_t c, std::string& out) {
   if (c < 0x80) {
     out += static_cast<char>(c);
   } else if (c < 0x800) {
@@ -140,12 +141,39 @@ void AppendUtf8(char32_t c, std::string& out) {
   }
 }
 
+// Whether a message may show character `c` itself: not when it is blank,
+// invisible, or changes the layout of the line (a line or paragraph
+// separator, a direction mark), so that the message stays one plain line.
+bool Printable(char32_t c) {
+  const auto in = [c](char32_t first, char32_t last) { return c >= first && c <= last; };
+  return !(in(0x80, 0xA0) || c == 0xAD || c == 0x1680 || c == 0x180E || in(0x2000, 0x200F) ||
+           in(0x2028, 0x202F) || in(0x205F, 0x206F) || c == 0x3000 || c == 0x3164 ||
+           in(0xFE00, 0xFE0F) || c == 0xFEFF || in(0xFFF0, 0xFFFB) || in(0xE0000, 0xE0FFF));
+}
+
+// The message for a character with no code page 932 form: its code, the
+// character itself where it shows, and its place (1-based, in characters).
+std::string UnmappableMessage(std::string_view utf8, char32_t c, std::size_t character) {
+  char code[16];
+  std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
+  std::string message = code;
+  if (Printable(c)) {
+    message += " \xC2\xAB";  // «
+    message += utf8;
+    message += "\xC2\xBB";  // »
+  }
+  message += " at character " + std::to_string(character) + " has no code page 932 form";
+  return message;
+}
+
 // Encodes UTF-8 from `in` to `out`, which may be the same storage: no
 // character's code page 932 form is longer than its UTF-8 form. Returns the
-// length written, or npos with the problem in `error`.
+// length written, or npos with the problem in `error` and its kind in
+// `problem`.
 std::size_t Encode(const char* in, std::size_t size, char* out, Unmappable unmappable,
-                   std::string& error) {
+                   std::string& error, Problem& problem) {
   std::size_t o = 0;
+  std::size_t extraBytes = 0;  // bytes of the characters before `i` beyond their first
   for (std::size_t i = 0; i < size;) {
     // ASCII is itself, '\' included.
     if (const std::size_t run = PlainRun(std::string_view(in + i, size - i), '\x80')) {
@@ -158,6 +186,7 @@ std::size_t Encode(const char* in, std::size_t size, char* out, Unmappable unmap
     const std::size_t length = DecodeUtf8(std::string_view(in + i, size - i), c);
     if (length == 0) {
       error = "invalid UTF-8 at byte offset " + std::to_string(i);
+      problem = Problem::InvalidUtf8;
       return std::string::npos;
     }
     if (c == 0xA5) {
@@ -165,18 +194,19 @@ std::size_t Encode(const char* in, std::size_t size, char* out, Unmappable unmap
     } else if (const std::size_t written = ConvertOne(
                    ThreadConverters().toCp932, std::string_view(in + i, length), out + o, length)) {
       o += written;
-    } else if (std::string problem = ConverterProblem(); !problem.empty()) {
-      error = std::move(problem);
+    } else if (std::string converterProblem = ConverterProblem(); !converterProblem.empty()) {
+      error = std::move(converterProblem);
+      problem = Problem::NoConverter;
       return std::string::npos;
     } else if (unmappable == Unmappable::Question) {
       out[o++] = '?';
     } else {
-      char name[16];
-      std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(c));
-      error = std::string(name) + " has no code page 932 form";
+      error = UnmappableMessage(std::string_view(in + i, length), c, i - extraBytes + 1);
+      problem = Problem::NoForm;
       return std::string::npos;
     }
     i += length;
+    extraBytes += length - 1;
   }
   return o;
 }
@@ -191,23 +221,30 @@ std::string ConverterProblem() {
 
 Encoded FromUtf8(std::string_view utf8, Unmappable unmappable) {
   Encoded result;
-  AppendFromUtf8(utf8, unmappable, result.bytes, result.error);
+  AppendFromUtf8(utf8, unmappable, result.bytes, result.error, result.problem);
   return result;
 }
 
 bool AppendFromUtf8(std::string_view utf8, Unmappable unmappable, std::string& out,
                     std::string& error) {
+  Problem problem;
+  return AppendFromUtf8(utf8, unmappable, out, error, problem);
+}
+
+bool AppendFromUtf8(std::string_view utf8, Unmappable unmappable, std::string& out,
+                    std::string& error, Problem& problem) {
   const std::size_t start = out.size();
   out.resize(start + utf8.size());
   const std::size_t length =
-      Encode(utf8.data(), utf8.size(), out.data() + start, unmappable, error);
+      Encode(utf8.data(), utf8.size(), out.data() + start, unmappable, error, problem);
   out.resize(length == std::string::npos ? start : start + length);
   return length != std::string::npos;
 }
 
 std::size_t FromUtf8InPlace(std::span<char> text, Unmappable unmappable, std::string& error) {
   // Encode passes ASCII runs over without moving them when `out` is `in`.
-  return Encode(text.data(), text.size(), text.data(), unmappable, error);
+  Problem problem;
+  return Encode(text.data(), text.size(), text.data(), unmappable, error, problem);
 }
 
 std::string ToUtf8(std::string_view bytes) {
@@ -219,6 +256,8 @@ std::string ToUtf8(std::string_view bytes) {
 
 bool SameInUtf8(std::string_view bytes) { return PlainRun(bytes, '\x5C') == bytes.size(); }
 
+bool SameInCp932(std::string_view utf8) { return PlainRun(utf8, '\x80') == utf8.size(); }
+
 void AppendUtf8(std::string_view bytes, std::string& out) {
   for (std::size_t i = 0; i < bytes.size();) {
     const std::size_t run = PlainRun(bytes.substr(i), '\x5C');  // 0x5C is the yen sign
@@ -229,7 +268,7 @@ void AppendUtf8(std::string_view bytes, std::string& out) {
     if (b == 0x5C) {
       out += kYen;
     } else if (b >= 0xA1 && b <= 0xDF) {  // half-width katakana, in Unicode order
-      AppendUtf8(0xFF61 + (b - 0xA1), out);
+      AppendCodePoint(0xFF61 + (b - 0xA1), out);
     } else if (IsLeadByte(b) && i + 1 < bytes.size() &&
                IsTrailByte(static_cast<unsigned char>(bytes[i + 1])) &&
                AppendConverted(ThreadConverters().toUtf8, bytes.substr(i, 2), out)) {

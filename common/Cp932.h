@@ -15,10 +15,19 @@ enum class Unmappable {
   Question,  // put '?' in its place, as a code-page program receives it
 };
 
+/// What stops FromUtf8.
+enum class Problem {
+  None,
+  InvalidUtf8,  // the text is not UTF-8
+  NoForm,       // a character has no code page 932 form (under Unmappable::Fail)
+  NoConverter,  // the system's code page 932 converter cannot be opened
+};
+
 /// Result of FromUtf8: the bytes, or an error text naming the problem.
 struct Encoded {
   std::string bytes;
   std::string error;  // empty on success
+  Problem problem = Problem::None;
   bool ok() const { return error.empty(); }
 };
 
@@ -27,13 +36,20 @@ struct Encoded {
 std::string ConverterProblem();
 
 /// Encodes UTF-8 text as code page 932; both '\' and U+00A5 become 0x5C.
-/// Invalid UTF-8 always fails.
+/// Invalid UTF-8 always fails ("invalid UTF-8 at byte offset 2", counted
+/// from 0); a character with no code page 932 form fails under
+/// Unmappable::Fail with its code, the character itself unless it is blank
+/// or invisible, and its place counted in characters from 1:
+/// "U+20AC «€» at character 3 has no code page 932 form".
 Encoded FromUtf8(std::string_view utf8, Unmappable unmappable);
 
 /// FromUtf8, appending the bytes to `out`; false with the problem in `error`
 /// (and `out` as it was) when the text cannot be encoded.
 bool AppendFromUtf8(std::string_view utf8, Unmappable unmappable, std::string& out,
                     std::string& error);
+/// AppendFromUtf8, telling also what kind of problem `error` names.
+bool AppendFromUtf8(std::string_view utf8, Unmappable unmappable, std::string& out,
+                    std::string& error, Problem& problem);
 
 /// FromUtf8 in the text's own storage, which the code page 932 form never
 /// outgrows: returns the length of the bytes now at its start, or
@@ -50,6 +66,9 @@ void AppendUtf8(std::string_view bytes, std::string& out);
 
 /// True when ToUtf8 gives `bytes` back unchanged: ASCII other than 0x5C.
 bool SameInUtf8(std::string_view bytes);
+
+/// True when FromUtf8 gives `utf8` back unchanged: ASCII ('\' included).
+bool SameInCp932(std::string_view utf8);
 
 /// Columns that UTF-8 text from ToUtf8 takes on a code page 932 screen: each
 /// character as many as its code page 932 bytes, so U+00A5, U+FFFD and the

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 // How it works. A pattern is analysed once into a Layout and a blank result:
 // the fill ('0' or spaces), the point, and the fraction's padding with its
@@ -12,17 +13,27 @@
 // scans the value once, writes its digits over the blank, and fixes up the few
 // places where a digit can change what the blank assumed: leading and trailing
 // zeros that blank, the point that blanks with them, and the floating sign.
+//
+// tests/reference/NumEditReference.cpp does the same step by step, plainly;
+// the tests and the fuzz target hold this version to it byte for byte.
+//
+// The bytes of a value: '+' and '-' are signs (the last one counts), the
+// first '.' is the point (later ones are dropped), ',' and '\' are dropped,
+// a NUL ends the value, and every other byte is a digit: letters, spaces
+// after the leading ones, and bytes from 0x80 up too.
 
 namespace RV_COM6B {
 namespace {
 
 using Pos = std::ptrdiff_t;
+using detail::Layout;
 
 // What a byte means in a value.
 enum class ValueByte : unsigned char { kDigit, kPlus, kMinus, kPoint, kDropped, kEnd };
 
 constexpr std::array<ValueByte, 256> kValueBytes = [] {
-  std::array<ValueByte, 256> table{};  // every other byte is a digit
+  std::array<ValueByte, 256> table{};
+  table.fill(ValueByte::kDigit);
   table['+'] = ValueByte::kPlus;
   table['-'] = ValueByte::kMinus;
   table['.'] = ValueByte::kPoint;
@@ -59,9 +70,10 @@ constexpr std::array<unsigned char, 256> kPatternBytes = [] {
 
 unsigned char Flags(char c) { return kPatternBytes[static_cast<unsigned char>(c)]; }
 
-// Digits, letters and every byte from 0x80 up are significant for the
-// floating sign, and so is the point of a result that fits; a space, '*' and
-// ',' are not.
+// Whether the floating sign may stand left of this result byte: every byte
+// from '0' up is (digits, letters, '\', bytes from 0x80 up), and so is '.'.
+// Below '0' a space, '*', ',', '+' and '-' are not. The point of a result
+// whose '*' show is passed over by starting the search after it.
 bool IsSignificant(char c) { return static_cast<unsigned char>(c) >= '0' || c == '.'; }
 
 // A value seen once: its sign, and where its integer and fraction digits are.
@@ -86,7 +98,7 @@ const char* SkipDigits(const char* p, const char* const end) {
   return p;
 }
 
-Value Split(std::string_view text) {
+[[gnu::always_inline]] inline Value Split(std::string_view text) {
   const char* p = text.data();
   const char* const end = p + text.size();
   // Leading zeros and spaces go; an empty value is zero; a leading point gets
@@ -154,15 +166,14 @@ void CopySmall(const char* from, Pos count, char* to) {
   }
 }
 
-}  // namespace
-
-inline NumEditPattern::Layout NumEditPattern::Analyse(std::string_view pattern) {
+// Inline, so that NumEditStr keeps the layout in registers.
+inline Layout Analyse(std::string_view pattern) {
   // Each position is read once, by one of three short loops that gather the
   // flags of the positions; the sign is looked for only when the flags say
   // the pattern asks for one.
   const char* const text = pattern.data();
   const Pos size = static_cast<Pos>(pattern.size());
-  unsigned char seen = 0;  // flags of any integer position
+  unsigned char seen = 0;  // flags of every position read so far
   Pos commas = 0;
   Pos p = 0;
   // The leading run of 'Z', '-', '+' and ',': no point or NUL among them.
@@ -211,7 +222,9 @@ inline NumEditPattern::Layout NumEditPattern::Analyse(std::string_view pattern) 
                 .sign = sign};
 }
 
-void NumEditPattern::FillFraction(const Layout& layout, char* out) {
+// Writes the point and the fraction's padding of the result before any digit
+// is placed; the integer positions hold the fill already.
+void FillFraction(const Layout& layout, char* out) {
   const Pos width = layout.width;
   const Pos intWidth = layout.intWidth;
   if (intWidth == width) return;
@@ -221,14 +234,35 @@ void NumEditPattern::FillFraction(const Layout& layout, char* out) {
   for (Pos r = std::max(zerosEnd, intWidth + 1); r < width; ++r) out[r] = ' ';
 }
 
-std::string NumEditPattern::Blank(const Layout& layout) {
+std::string Blank(const Layout& layout) {
   std::string blank(static_cast<std::size_t>(layout.width), layout.zeroFill ? '0' : ' ');
   FillFraction(layout, blank.data());
   return blank;
 }
 
-inline void NumEditPattern::Place(const Layout& layout, std::string_view pattern,
-                                  std::string_view text, char* out) {
+// True when a digit other than '0' is among the bytes [from, to).
+bool AnyNonZeroDigit(const char* from, const char* const to) {
+  for (; from != to; ++from) {
+    if (*from != '0' && Classify(*from) == ValueByte::kDigit) return true;
+  }
+  return false;
+}
+
+// True when a fraction digit other than '0' comes after the first `placed`.
+bool AnyNonZeroDropped(const Value& value, Pos placed) {
+  const char* p = value.fracBegin;
+  for (Pos digit = 0; digit < value.fracDigits; ++p) {
+    if (Classify(*p) != ValueByte::kDigit) continue;
+    if (digit++ >= placed && *p != '0') return true;
+  }
+  return false;
+}
+
+// Places the value `text` into `out`, which holds the layout's blank result.
+// With kStatus, also sets `*status`; without, `status` is not used.
+template <bool kStatus>
+void Place(const Layout& layout, std::string_view pattern, std::string_view text, char* out,
+           EditStatus* status) {
   // Stores through `out` may alias `layout`, so it is read once here.
   const Pos width = layout.width;
   const Pos intWidth = layout.intWidth;
@@ -242,6 +276,10 @@ inline void NumEditPattern::Place(const Layout& layout, std::string_view pattern
   // pattern's commas between them; a value that does not fit is all '*'
   // before the point.
   const bool overflow = value.intDigits > layout.maxIntDigits;
+  if constexpr (kStatus) {
+    *status = EditStatus{};
+    status->overflow = intWidth > 0 ? overflow : AnyNonZeroDigit(value.intBegin, value.intEnd);
+  }
   Pos lead = intWidth;  // position of the most significant digit
   if (overflow) {
     std::fill(out, out + intWidth, '*');
@@ -276,8 +314,9 @@ inline void NumEditPattern::Place(const Layout& layout, std::string_view pattern
 
   // Fraction digits after the point, truncated; the padding is in the blank.
   const Pos fracWidth = width - intWidth - 1;  // positions after the point
+  Pos placed = 0;
   if (fracWidth > 0) {
-    const Pos placed = std::min(value.fracDigits, fracWidth);
+    placed = std::min(value.fracDigits, fracWidth);
     char* const frac = out + intWidth + 1;
     if (value.fracPacked) {
       CopySmall(value.fracBegin, placed, frac);
@@ -296,6 +335,9 @@ inline void NumEditPattern::Place(const Layout& layout, std::string_view pattern
       if (r == intWidth) out[intWidth] = ' ';
     }
   }
+  if constexpr (kStatus) {
+    status->truncated = placed < value.fracDigits && AnyNonZeroDropped(value, placed);
+  }
 
   // The sign floats to the left of the first significant character. Before
   // the most significant digit a result that fits holds only blanks, unless
@@ -311,25 +353,47 @@ inline void NumEditPattern::Place(const Layout& layout, std::string_view pattern
         out[q - 1] = sign;
       } else if (sign != ' ') {
         std::fill(out, out + width, '*');  // no room for the sign
+        if constexpr (kStatus) status->noSignRoom = true;
       }
     }
   }
 }
 
-std::string NumEditStr(std::string_view value, std::string_view pattern) {
+// Results up to this width are edited in a local buffer.
+constexpr Pos kShortWidth = 32;
+
+template <bool kStatus>
+std::string EditOnce(std::string_view value, std::string_view pattern, EditStatus* status) {
   if (pattern.empty()) pattern = kDefaultPattern;
-  const NumEditPattern::Layout layout = NumEditPattern::Analyse(pattern);
-  if (layout.width > NumEditPattern::kShortWidth) {
-    std::string out = NumEditPattern::Blank(layout);
-    NumEditPattern::Place(layout, pattern, value, out.data());
+  const Layout layout = Analyse(pattern);
+  if (layout.width > kShortWidth) {
+    std::string out = Blank(layout);
+    Place<kStatus>(layout, pattern, value, out.data(), status);
     return out;
   }
   // A short result is edited on the stack and then built once.
-  char out[NumEditPattern::kShortWidth];
+  char out[kShortWidth];
   std::memset(out, layout.zeroFill ? '0' : ' ', sizeof out);
-  NumEditPattern::FillFraction(layout, out);
-  NumEditPattern::Place(layout, pattern, value, out);
+  FillFraction(layout, out);
+  Place<kStatus>(layout, pattern, value, out, status);
   return std::string(out, static_cast<std::size_t>(layout.width));
+}
+
+}  // namespace
+
+std::string_view StatusWord(const EditStatus& status) {
+  if (status.overflow) return "overflow";
+  if (status.noSignRoom) return "no-sign-room";
+  if (status.truncated) return "truncated";
+  return "ok";
+}
+
+std::string NumEditStr(std::string_view value, std::string_view pattern) {
+  return EditOnce<false>(value, pattern, nullptr);
+}
+
+std::string NumEditStr(std::string_view value, std::string_view pattern, EditStatus& status) {
+  return EditOnce<true>(value, pattern, &status);
 }
 
 NumEditPattern::NumEditPattern(std::string_view pattern)
@@ -340,16 +404,207 @@ NumEditPattern::NumEditPattern(std::string_view pattern)
 
 std::string NumEditPattern::Edit(std::string_view value) const {
   std::string out(blank_);
-  Place(layout_, pattern_, value, out.data());
+  Place<false>(layout_, pattern_, value, out.data(), nullptr);
+  return out;
+}
+
+std::string NumEditPattern::Edit(std::string_view value, EditStatus& status) const {
+  std::string out(blank_);
+  Place<true>(layout_, pattern_, value, out.data(), &status);
   return out;
 }
 
 void NumEditPattern::EditTo(std::string_view value, std::string& out) const {
   const std::size_t start = out.size();
   out += blank_;
-  Place(layout_, pattern_, value, out.data() + start);
+  Place<false>(layout_, pattern_, value, out.data() + start, nullptr);
+}
+
+void NumEditPattern::EditTo(std::string_view value, std::string& out, EditStatus& status) const {
+  const std::size_t start = out.size();
+  out += blank_;
+  Place<true>(layout_, pattern_, value, out.data() + start, &status);
 }
 
 std::size_t NumEditPattern::Width() const { return blank_.size(); }
+
+// Plain numbers.
+
+namespace {
+
+bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+bool IsPlainNumber(std::string_view value) {
+  std::size_t i = 0;
+  const std::size_t size = value.size();
+  const auto at = [&](char c) { return i < size && value[i] == c; };
+  const auto takeSign = [&] {
+    if (!at('-') && !at('+')) return false;
+    ++i;
+    return true;
+  };
+  const auto takeDigits = [&](std::size_t most) {
+    std::size_t count = 0;
+    for (; count < most && i < size && IsAsciiDigit(value[i]); ++i) ++count;
+    return count;
+  };
+
+  while (at(' ')) ++i;
+  bool signed_ = takeSign();
+  if (at('\\')) {
+    ++i;
+    if (!signed_) signed_ = takeSign();
+  }
+  // The integer part: digits, or a group of one to three and then groups of
+  // three, each after a ','.
+  const std::size_t group = takeDigits(size);
+  std::size_t digits = group;
+  if (group > 0 && at(',')) {
+    if (group > 3) return false;
+    while (at(',')) {
+      ++i;
+      if (takeDigits(4) != 3) return false;
+      digits += 3;
+    }
+  }
+  if (at('.')) {
+    ++i;
+    const std::size_t fraction = takeDigits(size);
+    if (fraction == 0) return false;
+    digits += fraction;
+  }
+  if (digits == 0) return false;
+  if (!signed_) takeSign();
+  return i == size;
+}
+
+// Pattern warnings.
+
+namespace {
+
+bool IsLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+bool IsTrailByte(unsigned char c) { return c >= 0x40 && c <= 0xFC && c != 0x7F; }
+bool IsLower(char c) { return c >= 'a' && c <= 'z'; }
+
+std::string Hex(unsigned char c) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  return std::string("0x") + kDigits[c >> 4] + kDigits[c & 15];
+}
+
+// "'B' is a plain digit position" or "'BB' are 2 plain digit positions".
+std::string Positions(std::string_view run, std::string_view kind) {
+  std::string text = "'";
+  text.append(run);
+  text += run.size() == 1 ? "' is a " : "' are " + std::to_string(run.size()) + " ";
+  text.append(kind);
+  text += run.size() == 1 ? " position" : " positions";
+  return text;
+}
+
+// What a COBOL editing symbol of one character is not, here; nullptr for a
+// character that is not one of them.
+const char* CobolSymbol(char c) {
+  switch (c) {
+    case 'B': return "not COBOL's blank insertion";
+    case '0': return "as '9' is, not COBOL's insertion zero";
+    case '/': return "not COBOL's insertion character";
+    case '*': return "not COBOL's check protection: leading zeros do not show as '*'";
+    case '$': return "not a currency sign: the currency sign is byte 0x5C (the yen sign)";
+    case 'S': return "not COBOL's operational sign: only '-', '+' and the currency sign take one";
+    case 'V': return "not COBOL's implied point: the point is '.'";
+    case 'P': return "not COBOL's scaling position";
+    default: return nullptr;
+  }
+}
+
+}  // namespace
+
+std::vector<PatternWarning> LintPattern(std::string_view pattern) {
+  std::vector<PatternWarning> warnings;
+  const auto warn = [&](std::size_t index, std::string text) {
+    warnings.push_back(PatternWarning{index + 1, std::move(text)});
+  };
+  const std::string_view text = pattern.substr(0, pattern.find('\0'));
+  const Layout layout = Analyse(text);
+  const std::size_t intWidth = static_cast<std::size_t>(layout.intWidth);
+
+  // Findings about the whole pattern, at its first column.
+  if (!text.empty() && intWidth == 0) {
+    warn(0, "no integer positions: integer digits are lost without '*' (12.5 shows as .50)");
+  } else if (intWidth > 0 && layout.maxIntDigits <= 0) {
+    warn(0,
+         "no value with an integer digit fits: the commas leave no room in the integer "
+         "positions, so every value, 0 included, shows '*'");
+  }
+
+  for (std::size_t i = 0; i < text.size();) {
+    const char c = text[i];
+    const auto byte = static_cast<unsigned char>(c);
+    std::size_t next = i + 1;
+    if (IsLeadByte(byte)) {
+      if (next < text.size() && IsTrailByte(static_cast<unsigned char>(text[next]))) {
+        const auto trail = static_cast<unsigned char>(text[next]);
+        std::string what = "double-byte character (" + Hex(byte) + " " + Hex(trail) +
+                           "): each byte is a digit position here, and a value's digits split it";
+        if (trail == 0x5C) what += "; its second byte 0x5C is a floating currency sign";
+        warn(i, std::move(what));
+        next = i + 2;
+      } else {
+        warn(i, "byte " + Hex(byte) +
+                    " starts no whole double-byte character: it is a plain digit position here");
+      }
+    } else if ((c == 'C' && next < text.size() && text[next] == 'R') ||
+               (c == 'D' && next < text.size() && text[next] == 'B')) {
+      warn(i, Positions(text.substr(i, 2), "plain digit") + " here, not COBOL's " +
+                  (c == 'C' ? "credit" : "debit") +
+                  " sign: a negative value shows its '-' through '-', '+' or the currency sign");
+      next = i + 2;
+    } else if (IsLower(c)) {
+      while (next < text.size() && IsLower(text[next])) ++next;
+      warn(i, "lower-case " + Positions(text.substr(i, next - i), "plain digit") +
+                  " here: only upper-case 'Z' blanks zeros, and COBOL's symbols are read in no "
+                  "case");
+    } else if (c == '(' && next < text.size() && IsAsciiDigit(text[next])) {
+      std::size_t close = next;
+      while (close < text.size() && IsAsciiDigit(text[close])) ++close;
+      if (close < text.size() && text[close] == ')') {
+        next = close + 1;
+        warn(i, Positions(text.substr(i, next - i), "plain digit") +
+                    " here, not COBOL's repeat count: write the symbol out " +
+                    std::string(text.substr(i + 1, close - i - 1)) + " times");
+      }
+    } else if (const char* what = CobolSymbol(c)) {
+      while (next < text.size() && text[next] == c) ++next;
+      warn(i, Positions(text.substr(i, next - i), c == '0' ? "digit" : "plain digit") + " here, " +
+                  what);
+    } else if (c == ',' && i > intWidth) {
+      warn(i,
+           "',' after the point is a fraction digit position here, and it takes the room of one "
+           "integer digit");
+    } else if ((c == '-' || c == '+') && next == text.size() && i > 0 && text[i - 1] != '-' &&
+               text[i - 1] != '+') {
+      warn(i, std::string("'") + c +
+                  "' after the last digit position is a digit position here, and the sign floats "
+                  "to the left of the number instead (COBOL's trailing sign stands here)");
+    }
+    i = next;
+  }
+
+  // A NUL ends the pattern in force; one that ends the pattern changes nothing.
+  if (text.size() < pattern.size()) {
+    const std::size_t after = pattern.size() - text.size() - 1;
+    std::string what = "a NUL byte ends the pattern here";
+    if (after == 1) what += ": the byte after it is ignored";
+    if (after > 1) what += ": the " + std::to_string(after) + " bytes after it are ignored";
+    if (text.empty()) what += "; every result is empty (only an empty pattern means the default)";
+    if (after > 0 || text.empty()) warn(text.size(), std::move(what));
+  }
+  std::stable_sort(
+      warnings.begin(), warnings.end(),
+      [](const PatternWarning& a, const PatternWarning& b) { return a.column < b.column; });
+  return warnings;
+}
 
 }  // namespace RV_COM6B

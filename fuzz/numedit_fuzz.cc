@@ -1,6 +1,6 @@
-// Fuzz target: the numeric edit routine against its step-by-step reference,
-// and the code page 932 conversion and the numedit batch mode each against a
-// property that must always hold. The first input byte splits the rest into
+// Fuzz target: the numeric edit routine and its status against its
+// step-by-step reference, and the code page 932 conversion and the numedit
+// batch mode each against a property that must always hold. The first input byte splits the rest into
 // value and pattern.
 
 #include <algorithm>
@@ -42,6 +42,22 @@ void CheckRoutine(std::string_view input) {
   const std::string before = appended;
   compiled.EditTo(value, appended);
   Check(appended == before + expected);
+
+  // The status of every entry point is the reference's, and asking for it
+  // changes no result.
+  NumEditReference::Status reference;
+  NumEditReference::NumEditStr(value, pattern, reference);
+  const RV_COM6B::EditStatus want{.overflow = reference.overflow,
+                                  .noSignRoom = reference.noSignRoom,
+                                  .truncated = reference.truncated};
+  RV_COM6B::EditStatus status{true, true, true};
+  Check(RV_COM6B::NumEditStr(value, pattern, status) == expected && status == want);
+  status = {true, true, true};
+  Check(compiled.Edit(value, status) == expected && status == want);
+  status = {true, true, true};
+  appended = before;
+  compiled.EditTo(value, appended, status);
+  Check(appended == before + expected && status == want);
 }
 
 // Every byte keeps its column, and what decodes cleanly encodes back to text
@@ -86,14 +102,43 @@ std::size_t Lines(std::string_view input) {
          (input.back() != '\n' ? 1 : 0);
 }
 
-// The batch answers every input line with exactly one output line.
+// Input that numedit takes for UTF-16 and leaves unread: a byte-order mark,
+// or a NUL among its first bytes (the exact rule is numedit's own).
+bool MayLookLikeUtf16(std::string_view input) {
+  return input.starts_with("\xFF\xFE") || input.starts_with("\xFE\xFF") ||
+         input.substr(0, 16).find('\0') != std::string_view::npos;
+}
+
+// The batch answers every input line with exactly one output line; raw, each
+// line is the routine's result for that line, or empty for a bad line.
 void CheckBatch(std::string_view input, bool raw) {
   if (input.empty()) return;
   std::string output;
   const int status = RunOver(input, "--batch", raw, output);
   Check(status == 0 || status == 1);
+  if (output.empty() && status == 1 && MayLookLikeUtf16(input)) return;
   Check(static_cast<std::size_t>(std::count(output.begin(), output.end(), '\n')) == Lines(input));
-  Check(!raw || status == 0 || input.find('\t') != std::string_view::npos);
+  if (!raw) return;
+  std::string expected;
+  bool bad = false;
+  for (std::string_view rest = input; !rest.empty();) {
+    const std::size_t end = std::min(rest.find('\n'), rest.size());
+    std::string_view line = rest.substr(0, end);
+    rest.remove_prefix(std::min(end + 1, rest.size()));
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    const std::size_t tab = line.find('\t');
+    const std::string_view value = line.substr(0, tab);
+    const std::string_view pattern =
+        tab == std::string_view::npos ? std::string_view() : line.substr(tab + 1);
+    if (pattern.find('\t') != std::string_view::npos) {
+      bad = true;
+    } else {
+      expected += RV_COM6B::NumEditStr(value, pattern);
+    }
+    expected += '\n';
+  }
+  Check(output == expected);
+  Check(status == (bad ? 1 : 0));
 }
 
 // The check mode counts every line as a case, ends with its summary, and
@@ -103,10 +148,12 @@ void CheckCheckMode(std::string_view input, bool raw) {
   std::string output;
   const int status = RunOver(input, "--check", raw, output);
   Check(status == 0 || status == 1);
+  if (output.empty() && status == 1 && MayLookLikeUtf16(input)) return;
   Check(!output.empty() && output.back() == '\n');
   output.pop_back();
   const std::string_view summary = std::string_view(output).substr(output.rfind('\n') + 1);
-  Check(summary.starts_with(std::to_string(Lines(input)) + " cases, "));
+  const std::size_t lines = Lines(input);
+  Check(summary.starts_with(std::to_string(lines) + (lines == 1 ? " case, " : " cases, ")));
   Check((status == 0) == summary.ends_with(" 0 differ, 0 bad"));
 }
 

@@ -61,10 +61,14 @@ TEST(Cp932, FromUtf8) {
       {__LINE__, "a\0b"s, "a\0b"s},
       {__LINE__, "\u3042\uFF71", "\x82\xA0\xB1"},
       {__LINE__, "\uFF5E\u301C", "\x81\x60\x81\x60"},  // two forms of the wave dash, one code
-      {__LINE__, "12\xE2\x82\xAC", "U+20AC has no code page 932 form", true},
-      {__LINE__, kFffd, "U+FFFD has no code page 932 form", true},
-      {__LINE__, "\xC2\xA0", "U+00A0 has no code page 932 form", true},
-      {__LINE__, "\xF0\x9F\x98\x80", "U+1F600 has no code page 932 form", true},
+      {__LINE__, "12\xE2\x82\xAC",
+       "U+20AC \u00AB\u20AC\u00BB at character 3 has no code page 932 form", true},
+      {__LINE__, "\u3042" + kFffd,
+       "U+FFFD \u00AB\uFFFD\u00BB at character 2 has no code page 932 form", true},
+      {__LINE__, "1\xC2\xA0", "U+00A0 at character 2 has no code page 932 form", true},
+      {__LINE__, "a\u2028", "U+2028 at character 2 has no code page 932 form", true},  // not shown
+      {__LINE__, "\xF0\x9F\x98\x80",
+       "U+1F600 \u00AB\U0001F600\u00BB at character 1 has no code page 932 form", true},
       {__LINE__, "1\x80", "invalid UTF-8 at byte offset 1", true},             // stray continuation
       {__LINE__, "12\xC0\xAF", "invalid UTF-8 at byte offset 2", true},        // overlong '/'
       {__LINE__, "\xE0\x80\xAF", "invalid UTF-8 at byte offset 0", true},      // overlong, 3 bytes
@@ -82,6 +86,9 @@ TEST(Cp932, FromUtf8) {
     const Cp932::Encoded encoded = Cp932::FromUtf8(row.utf8, Cp932::Unmappable::Fail);
     EXPECT_EQ(row.error ? encoded.error : encoded.bytes, row.expected);
     EXPECT_EQ(encoded.ok(), !row.error);
+    EXPECT_EQ(encoded.problem, !row.error                              ? Cp932::Problem::None
+                               : row.expected.rfind("invalid", 0) == 0 ? Cp932::Problem::InvalidUtf8
+                                                                       : Cp932::Problem::NoForm);
 
     // The same in the text's own storage, and appended to what is there.
     std::string text = row.utf8, error;

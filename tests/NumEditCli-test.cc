@@ -93,7 +93,8 @@ TEST(NumEditCli, SingleCase) {
       {__LINE__,
        {"1\u20AC", "ZZ9"},
        "",
-       {1, "", "numedit: VALUE: U+20AC has no code page 932 form\n"}},
+       {1, "",
+        "numedit: VALUE: U+20AC \u00AB\u20AC\u00BB at character 2 has no code page 932 form\n"}},
       {__LINE__, {"1", "Z\xFF"}, "", {1, "", "numedit: PATTERN: invalid UTF-8 at byte offset 1\n"}},
   });
 }
@@ -142,25 +143,26 @@ TEST(NumEditCli, HelpAndVersion) {
 }
 
 TEST(NumEditCli, BatchKeepsGoingPastBadLines) {
-  CheckRows({{__LINE__,
-              {"--batch"},
-              "12\tZZZ9\n"
-              "1\u20AC\tZZ9\n"
-              "-12\t---9\r\n"
-              "1\t2\t3\n"
-              "\xFF\n"
-              "1.\u3042\tZZ9.9",
-              {1,
-               "  12\n"
-               "\n"
-               " -12\n"
-               "\n"
-               "\n"
-               "  1." +
-                   kFffd + "\n",
-               "numedit: line 2: U+20AC has no code page 932 form\n"
-               "numedit: line 4: more than one tab\n"
-               "numedit: line 5: invalid UTF-8 at byte offset 0\n"}}});
+  CheckRows(
+      {{__LINE__,
+        {"--batch"},
+        "12\tZZZ9\n"
+        "1\u20AC\tZZ9\n"
+        "-12\t---9\r\n"
+        "1\t2\t3\n"
+        "\xFF\n"
+        "1.\u3042\tZZ9.9",
+        {1,
+         "  12\n"
+         "\n"
+         " -12\n"
+         "\n"
+         "\n"
+         "  1." +
+             kFffd + "\n",
+         "numedit: line 2: U+20AC \u00AB\u20AC\u00BB at character 2 has no code page 932 form\n"
+         "numedit: line 4: more than one tab\n"
+         "numedit: line 5: invalid UTF-8 at byte offset 0\n"}}});
 }
 
 TEST(NumEditCli, BatchLines) {
@@ -189,8 +191,42 @@ TEST(NumEditCli, BatchLines) {
        batch,
        "5\n\xEF\xBB\xBF"
        "6\n",
-       {1, "         5\n\n", "numedit: line 2: U+FEFF has no code page 932 form\n"}},
+       {1, "         5\n\n", "numedit: line 2: U+FEFF at character 1 has no code page 932 form\n"}},
       {__LINE__, {"--raw", "--batch"}, "\xEF\xBB\xBF\tZZZ9\n", {0, " \xEF\xBB\xBF\n", ""}},
+  });
+}
+
+// UTF-16 input is named once and never edited; a NUL in UTF-8 input makes a
+// bad line, while under --raw it ends a text.
+TEST(NumEditCli, NulAndUtf16Input) {
+  const std::string nul =
+      "numedit: line 1: NUL at byte offset 3 (only --raw takes a NUL, as the end of a text)\n";
+  const std::string utf16 =
+      "numedit: input looks like UTF-16; convert it to UTF-8 (iconv -f UTF-16 -t UTF-8)\n";
+  const std::string little =
+      "1\0"
+      "2\0\t\0Z\0Z\0"
+      "9\0\n\0"
+      "1\0"
+      "3\0\t\0Z\0Z\0"
+      "9\0\n\0"s;
+  const std::string big =
+      "\0"
+      "1\0"
+      "2\0\t\0Z\0Z\0"
+      "9\0\n"s;
+  CheckRows({
+      {__LINE__, {"--batch"}, "12\t\0ZZ9\n13\tZZ9\n"s, {1, "\n 13\n", nul}},
+      {__LINE__, {"--raw", "--batch"}, "12\t\0ZZ9\n13\tZZ9\n"s, {0, "\n 13\n", ""}},
+      {__LINE__, {"--batch"}, little, {1, "", utf16}},
+      {__LINE__, {"--batch"}, "\xFF\xFE" + little, {1, "", utf16}},
+      {__LINE__, {"--batch"}, big, {1, "", utf16}},
+      {__LINE__, {"--batch"}, "\xFE\xFF" + big, {1, "", utf16}},
+      {__LINE__, {"--raw", "--batch"}, little, {1, "", utf16}},
+      {__LINE__, {"--check"}, "\xFF\xFE" + little, {1, "", utf16}},
+      {__LINE__, {"--batch"}, "5\0"s, {1, "", utf16}},
+      // Not UTF-16: NULs in other places, and a raw text cut by a NUL.
+      {__LINE__, {"--raw", "--batch"}, "1\0\tZZ9\n"s, {0, "  1\n", ""}},
   });
 }
 
@@ -224,7 +260,7 @@ TEST(NumEditCli, ReportsWriteErrors) {
   std::fclose(full);
   std::fclose(err);
   EXPECT_EQ(std::string(errData, errSize),
-            "numedit: cannot write the result: No space left on device\n");
+            "numedit: cannot write the output: No space left on device\n");
   EXPECT_EQ(status, 1);
   std::free(errData);
 }
@@ -259,6 +295,7 @@ TEST(NumEditCli, BatchAgreesWithTheRoutine) {
     for (int round = 0; round < 10000; ++round) {
       for (const auto& [value, pattern] : cases) {
         if (round > 0 && value.size() > 100) continue;
+        if (!raw && value.find('\0') != std::string::npos) continue;  // a bad line in UTF-8
         input += (raw ? value : Cp932::ToUtf8(value)) + "\t" +
                  (raw ? pattern : Cp932::ToUtf8(pattern)) + "\n";
         const std::string result = RV_COM6B::NumEditStr(value, pattern);
@@ -350,45 +387,47 @@ TEST(NumEditCli, Check) {
   const std::string expectation = "numedit: line 1: expected VALUE<TAB>PATTERN<TAB>EXPECTED\n";
   CheckRows({
       {__LINE__, check, "", {0, "0 cases, 0 differ, 0 bad\n", ""}},
-      {__LINE__, check, "12.5\tZZ9.99\t 12.50\n", {0, "1 cases, 0 differ, 0 bad\n", ""}},
+      {__LINE__, check, "12.5\tZZ9.99\t 12.50\n", {0, "1 case, 0 differ, 0 bad\n", ""}},
       // Spaces count: the expected text lacks the leading blank.
       {__LINE__,
        check,
        "12.5\tZZ9.99\t12.50\n",
        {1,
-        "line 1: «12.5» under «ZZ9.99»: expected «12.50», got « 12.50»\n1 cases, 1 differ, 0 bad\n",
+        "line 1: «12.5» under «ZZ9.99»: expected «12.50», got « 12.50»\n1 case, 1 differ, 0 bad\n",
         ""}},
       {__LINE__,
        check,
        "7\tZ9\t 7 \n",
-       {1, "line 1: «7» under «Z9»: expected « 7 », got « 7»\n1 cases, 1 differ, 0 bad\n", ""}},
+       {1, "line 1: «7» under «Z9»: expected « 7 », got « 7»\n1 case, 1 differ, 0 bad\n", ""}},
       // CRLF ends, a byte-order mark, the currency sign typed either way.
       {__LINE__,
        check,
        "\xEF\xBB\xBF-1234\t--,--9\t-1,234\r\n1\t\\\\9\t " + kYen + "1\r\n",
        {0, "2 cases, 0 differ, 0 bad\n", ""}},
+      // VALUE and PATTERN are shown as the routine read them; EXPECTED as written.
       {__LINE__,
        check,
        "1\t\\\\9\t\\2\n",
        {1,
-        "line 1: «1» under «\\\\9»: expected «\\2», got « " + kYen +
-            "1»\n1 cases, 1 differ, 0 bad\n",
+        "line 1: «1» under «" + kYen + kYen + "9»: expected «\\2», got « " + kYen +
+            "1»\n1 case, 1 differ, 0 bad\n",
         ""}},
       // Bad lines: too few or too many fields, bad text; the rest goes on.
-      {__LINE__, check, "1\tZ9\n", {1, "1 cases, 0 differ, 1 bad\n", expectation}},
-      {__LINE__, check, "1\tZ9\t 1\t\n", {1, "1 cases, 0 differ, 1 bad\n", expectation}},
-      {__LINE__, check, "\n", {1, "1 cases, 0 differ, 1 bad\n", expectation}},
+      {__LINE__, check, "1\tZ9\n", {1, "1 case, 0 differ, 1 bad\n", expectation}},
+      {__LINE__, check, "1\tZ9\t 1\t\n", {1, "1 case, 0 differ, 1 bad\n", expectation}},
+      {__LINE__, check, "\n", {1, "1 case, 0 differ, 1 bad\n", expectation}},
       {__LINE__,
        check,
        "1\tZ9\t\xFF\n2\tZ9\t 2\n3\tZ\xE2\x82\xAC\t 3\n",
        {1, "3 cases, 0 differ, 2 bad\n",
         "numedit: line 1: EXPECTED: invalid UTF-8 at byte offset 0\n"
-        "numedit: line 3: PATTERN: U+20AC has no code page 932 form\n"}},
+        "numedit: line 3: PATTERN: U+20AC \u00AB\u20AC\u00BB at character 2 has no code page 932 "
+        "form\n"}},
       // Control characters in a shown text keep the line one line.
       {__LINE__,
        check,
        "1\tZ9\t\r 1\r\n",
-       {1, "line 1: «1» under «Z9»: expected «\\x0d 1», got « 1»\n1 cases, 1 differ, 0 bad\n", ""}},
+       {1, "line 1: «1» under «Z9»: expected «\\x0d 1», got « 1»\n1 case, 1 differ, 0 bad\n", ""}},
       // Raw: code page 932 bytes compared and shown as they are.
       {__LINE__,
        {"--raw", "--check"},
@@ -397,8 +436,60 @@ TEST(NumEditCli, Check) {
       {__LINE__,
        {"--raw", "--check"},
        "1\t\\\\9\t\\2\n",
-       {1, "line 1: «1» under «\\\\9»: expected «\\2», got « \\1»\n1 cases, 1 differ, 0 bad\n",
+       {1,
+        "line 1: \"1\" under \"\\\\9\": expected \"\\2\", got \" \\1\"\n1 case, 1 differ, 0 bad\n",
         ""}},
+      // A raw report is all code page 932: the bytes and ASCII quotes.
+      {__LINE__,
+       {"--raw", "--check"},
+       "1\x82\xA0\tZZ9\t1\n",
+       {1,
+        "line 1: \"1\x82\xA0\" under \"ZZ9\": expected \"1\", got \"1\x82\xA0\"\n1 case, 1 differ, "
+        "0 bad\n",
+        ""}},
+      // U+FFFD in EXPECTED stands for a byte that the result shows as U+FFFD:
+      // the half of a double-byte character split by the edit.
+      {__LINE__,
+       check,
+       "1.\u3042\tZZ9.9\t  1." + kFffd + "\n",
+       {0, "1 case, 0 differ, 0 bad\n", ""}},
+      {__LINE__,
+       check,
+       "\u8868"
+       "1\tZZ\t" +
+           kFffd + "1\n",
+       {0, "1 case, 0 differ, 0 bad\n", ""}},
+      {__LINE__,
+       check,
+       "1\tZZ9\t " + kFffd + "1\n",
+       {1,
+        "line 1: «1» under «ZZ9»: expected « " + kFffd + "1», got «  1»\n1 case, 1 differ, 0 bad\n",
+        ""}},
+      {__LINE__,
+       check,
+       "\u3042\tZZ\t" + kFffd + kFffd + "\n",
+       {1,
+        "line 1: «\u3042» under «ZZ»: expected «" + kFffd + kFffd +
+            "», got «\u3042»\n1 case, 1 differ, 0 bad\n",
+        ""}},
+      {__LINE__,
+       check,
+       "1.\u3042\tZZ9.9\t  1.?\n",
+       {1,
+        "line 1: «1.\u3042» under «ZZ9.9»: expected «  1.?», got «  1." + kFffd +
+            "»\n1 case, 1 differ, 0 bad\n",
+        ""}},
+      // NUL is no character of a UTF-8 line; under --raw it ends a text.
+      {__LINE__,
+       check,
+       "1\tZ9\t 1\0\n2\tZ9\t 2\n"s,
+       {1, "2 cases, 0 differ, 1 bad\n",
+        "numedit: line 1: NUL at byte offset 7 (only --raw takes a NUL, as the end of a text)\n"}},
+      {__LINE__,
+       {"--raw", "--check"},
+       "1\0"
+       "2\tZ9\t 1\n"s,
+       {0, "1 case, 0 differ, 0 bad\n", ""}},
   });
 }
 
@@ -491,7 +582,8 @@ TEST(NumEditCli, Probe) {
       {__LINE__,
        {"--probe", "Z\xE2\x82\xAC"},
        "",
-       {1, "", "numedit: PATTERN: U+20AC has no code page 932 form\n"}},
+       {1, "",
+        "numedit: PATTERN: U+20AC \u00AB\u20AC\u00BB at character 2 has no code page 932 form\n"}},
   });
 }
 
@@ -515,12 +607,12 @@ TEST(NumEditCli, Program) {
        2},
       // The first failed write ends the run, also with endless input.
       {__LINE__, "yes 1 | timeout 20 '" + exe + "' --batch 2>&1 >/dev/full",
-       "numedit: cannot write the results: No space left on device\n", 1},
+       "numedit: cannot write the output: No space left on device\n", 1},
       {__LINE__, "yes 1 | timeout 20 '" + exe + "' --batch 2>&1 >&-",
-       "numedit: cannot write the results: Bad file descriptor\n", 1},
+       "numedit: cannot write the output: Bad file descriptor\n", 1},
       {__LINE__,
        "yes \"$(printf '1\\tZ9\\t1')\" | timeout 20 '" + exe + "' --check 2>&1 >/dev/full",
-       "numedit: cannot write the results: No space left on device\n", 1},
+       "numedit: cannot write the output: No space left on device\n", 1},
       // Without the code page 932 converter: the cause, once; raw bytes still work.
       {__LINE__, noConverter + "'" + exe + "' 1 Z9 2>&1",
        "numedit: cannot convert text: no code page 932 converter (Invalid argument)\n", 1},

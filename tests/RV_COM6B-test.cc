@@ -13,8 +13,10 @@
 
 #include "NumEditReference.h"
 
+using RV_COM6B::EditStatus;
 using RV_COM6B::NumEditPattern;
 using RV_COM6B::NumEditStr;
+using RV_COM6B::StatusWord;
 using namespace std::string_literals;
 
 namespace {
@@ -300,6 +302,252 @@ TEST(NumEditStr, AgreesWithTheReference) {
       buffer = "> ";  // a reused buffer that already holds something
       compiled.EditTo(value, buffer);
       ASSERT_EQ(buffer, "> " + expected) << trace();
+
+      // The status, as the reference finds it step by step; asking for it
+      // changes no result.
+      NumEditReference::Status reference;
+      NumEditReference::NumEditStr(value, pattern, reference);
+      const EditStatus want{.overflow = reference.overflow,
+                            .noSignRoom = reference.noSignRoom,
+                            .truncated = reference.truncated};
+      EditStatus status{true, true, true};
+      ASSERT_EQ(NumEditStr(value, pattern, status), expected) << trace();
+      ASSERT_EQ(status, want) << trace() << " NumEditStr " << StatusWord(status);
+      status = {true, true, true};
+      ASSERT_EQ(compiled.Edit(value, status), expected) << trace();
+      ASSERT_EQ(status, want) << trace() << " Edit " << StatusWord(status);
+      status = {true, true, true};
+      buffer = "> ";
+      compiled.EditTo(value, buffer, status);
+      ASSERT_EQ(buffer, "> " + expected) << trace();
+      ASSERT_EQ(status, want) << trace() << " EditTo " << StatusWord(status);
+    }
+  }
+}
+
+// What an edit did, beside its result, through every entry point and the
+// reference. `word` is the status in one word; `all` lists every flag set.
+TEST(EditStatus, EachStatusThroughEveryEntryPoint) {
+  struct StatusRow {
+    int line;
+    std::string value;
+    std::string pattern;
+    std::string expected;
+    EditStatus status;
+  };
+  const EditStatus ok{};
+  const EditStatus overflow{.overflow = true};
+  const EditStatus noSignRoom{.noSignRoom = true};
+  const EditStatus truncated{.truncated = true};
+  const std::vector<StatusRow> rows = {
+      {__LINE__, "1234.5", "ZZ9.99", "***.50", overflow},
+      {__LINE__, "-0012", "ZZ9", "***", overflow},        // zeros after a sign take room
+      {__LINE__, "0", "9.999,99", "*.000000", overflow},  // commas leave no room at all
+      {__LINE__, "12", ".99", ".00", overflow},           // no integer positions: 12 lost
+      {__LINE__, "12", "\0"s, "", overflow},              // no positions at all
+      {__LINE__, "a.5", ".99", ".50", overflow},          // a letter is a digit, and not 0
+      {__LINE__, "0.5", ".99", ".50", ok},                // only a 0 lost
+      {__LINE__, "-00.5", ".99", ".50", ok},
+      {__LINE__, "-1234", "-999", "****", noSignRoom},
+      {__LINE__, "-.5", ".99-", "****", noSignRoom},
+      {__LINE__, "0.5", ".99+", "****", noSignRoom},                // a '+' needs room too
+      {__LINE__, "123456", "\\\\\\,\\\\9", "*******", noSignRoom},  // and the currency sign
+      {__LINE__, "-12.5", "99.9-", "*****", noSignRoom},
+      {__LINE__, "1234", "-999", "1234", ok},  // a blank sign needs none
+      {__LINE__, "12.3456", "ZZ9.99", " 12.34", truncated},
+      {__LINE__, "12.5", "ZZ9", " 12", truncated},    // no point: every fraction digit goes
+      {__LINE__, "12.5", "ZZ9.", " 12.", truncated},  // a point with no positions after it
+      {__LINE__, "1.5x", "9.9", "1.5", truncated},    // a letter dropped from the fraction
+      {__LINE__, "12.3400", "ZZ9.99", " 12.34", ok},  // only zeros dropped
+      {__LINE__, "12.0", "ZZ9", " 12", ok},
+      {__LINE__, "12.5", "ZZ9.ZZ", " 12.5 ", ok},  // blanked zeros are padding, not loss
+      {__LINE__, "", "", "         0", ok},
+      // Several at once.
+      {__LINE__, "1234.56", "ZZ9.9", "***.5", {.overflow = true, .truncated = true}},
+      {__LINE__, "-12.5", ".9-", "***", {.overflow = true, .noSignRoom = true}},
+      {__LINE__, "-1.257", ".9-", "***", {.overflow = true, .noSignRoom = true, .truncated = true}},
+      {__LINE__, "-1234.56", "-999.9", "******", {.noSignRoom = true, .truncated = true}},
+  };
+  for (const StatusRow& row : rows) {
+    SCOPED_TRACE(testing::Message() << "row at line " << row.line << ": «" << row.value
+                                    << "» under «" << row.pattern << "»");
+    const auto expectStatus = [&](const EditStatus& status, const char* how) {
+      EXPECT_EQ(status.overflow, row.status.overflow) << how;
+      EXPECT_EQ(status.noSignRoom, row.status.noSignRoom) << how;
+      EXPECT_EQ(status.truncated, row.status.truncated) << how;
+    };
+    EditStatus status{true, true, true};  // every call sets all of it
+    EXPECT_EQ(NumEditStr(row.value, row.pattern, status), row.expected);
+    expectStatus(status, "NumEditStr");
+    const NumEditPattern pattern(row.pattern);
+    status = {true, true, true};
+    EXPECT_EQ(pattern.Edit(row.value, status), row.expected);
+    expectStatus(status, "Edit");
+    status = {true, true, true};
+    std::string appended = "[";
+    pattern.EditTo(row.value, appended, status);
+    EXPECT_EQ(appended, "[" + row.expected);
+    expectStatus(status, "EditTo");
+    NumEditReference::Status reference{true, true, true};
+    EXPECT_EQ(NumEditReference::NumEditStr(row.value, row.pattern, reference), row.expected);
+    expectStatus({reference.overflow, reference.noSignRoom, reference.truncated}, "reference");
+  }
+}
+
+TEST(EditStatus, OneWordByPrecedence) {
+  EXPECT_EQ(StatusWord({}), "ok");
+  EXPECT_TRUE(EditStatus{}.Ok());
+  EXPECT_EQ(StatusWord({.truncated = true}), "truncated");
+  EXPECT_EQ(StatusWord({.noSignRoom = true}), "no-sign-room");
+  EXPECT_EQ(StatusWord({.noSignRoom = true, .truncated = true}), "no-sign-room");
+  EXPECT_EQ(StatusWord({.overflow = true}), "overflow");
+  EXPECT_EQ(StatusWord({.overflow = true, .noSignRoom = true, .truncated = true}), "overflow");
+  EXPECT_FALSE((EditStatus{.truncated = true}.Ok()));
+  EXPECT_FALSE((EditStatus{.noSignRoom = true}.Ok()));
+  EXPECT_FALSE((EditStatus{.overflow = true}.Ok()));
+}
+
+TEST(IsPlainNumber, AcceptsWhatTheRoutineReadsAsWritten) {
+  for (const std::string& value : std::vector<std::string>{
+           "0",          "7",        "1234567",        "-12",    "+12",   "12-",    "12+", "1.5",
+           ".5",         "-.5",      "+.05",           ".5-",
+           "007",        // leading zeros
+           "   -12.50",  // leading spaces
+           "1,234",      "12,345",   "123,456,789.25", "-1,234", "0,001", "\\1234",
+           "\\1,234.50",  // currency sign 0x5C
+           "-\\1,234",   "\\-1,234",
+           "\\1,234-",  // a sign either side of it, or at the end
+       }) {
+    EXPECT_TRUE(RV_COM6B::IsPlainNumber(value)) << "«" << value << "»";
+  }
+}
+
+TEST(IsPlainNumber, RefusesWhatTheRoutineReadsOtherwise) {
+  for (const std::string& value : std::vector<std::string>{
+           ""s,
+           " "s,
+           "-"s,
+           "."s,
+           "-."s,
+           "\\"s,  // no digit
+           "5."s,
+           "-5."s,  // a point needs digits after it
+           "1.2.3"s,
+           "1..2"s,  // two points
+           "+5-"s,
+           "-5-"s,
+           "--5"s,
+           "-\\-5"s,  // two signs
+           "5 "s,
+           "-5 "s,
+           "1 234"s,
+           "- 5"s,  // a space after the start is a digit
+           "1,23"s,
+           "1,2345"s,
+           "1234,567"s,
+           ",123"s,
+           "1,,234"s,
+           "1,234,"s,  // grouping
+           "1.234,5"s,
+           "1.5,"s,  // a comma after the point
+           "1e+16"s,
+           "abc"s,
+           "12a"s,
+           "0x1F"s,              // letters
+           "\x82\x4F\x82\x50"s,  // double-byte digits
+           "5\\"s,
+           "1\\234"s,
+           "\\\\5"s,  // currency sign not in front
+           "12\0"s,
+           "\0"s
+           "12"s,    // NUL
+           "\t12"s,  // only spaces lead
+       }) {
+    EXPECT_FALSE(RV_COM6B::IsPlainNumber(value)) << "«" << value << "»";
+  }
+}
+
+// Each warning's column and words that say what the routine does there.
+TEST(LintPattern, Warnings) {
+  struct Expected {
+    std::size_t column;
+    std::string says;
+  };
+  struct LintRow {
+    int line;
+    std::string pattern;
+    std::vector<Expected> warnings;
+  };
+  const std::vector<LintRow> rows = {
+      {__LINE__, "", {}},  // the default pattern
+      {__LINE__, "ZZZ,ZZ9.99", {}},
+      {__LINE__, "---,--9.99", {}},
+      {__LINE__, "\\\\\\,\\\\9", {}},
+      {__LINE__, "--9.99", {}},
+      {__LINE__, "ZZ9.ZZ", {}},
+      {__LINE__, "99/99/99", {{3, "'/' is a plain digit position here"}, {6, "'/'"}}},
+      {__LINE__, "ZZ9.99CR", {{7, "'CR' are 2 plain digit positions here, not COBOL's credit"}}},
+      {__LINE__, "ZZ9.99DB", {{7, "'DB' are 2 plain digit positions here, not COBOL's debit"}}},
+      {__LINE__, "CRDB", {{1, "'CR'"}, {3, "'DB'"}}},
+      {__LINE__, "999B999", {{4, "'B' is a plain digit position here, not COBOL's blank"}}},
+      {__LINE__, "9990", {{4, "'0' is a digit position here, as '9' is"}}},
+      {__LINE__, "9900099", {{3, "'000' are 3 digit positions here"}}},
+      {__LINE__, "****9.99", {{1, "'****' are 4 plain digit positions here, not COBOL's check"}}},
+      {__LINE__, "$$$9.99", {{1, "'$$$' are 3 plain digit positions here, not a currency sign"}}},
+      {__LINE__,
+       "S999V99",
+       {{1, "'S' is a plain digit position here, not COBOL's operational"},
+        {5, "'V' is a plain digit position here, not COBOL's implied point"}}},
+      {__LINE__, "PP99", {{1, "'PP' are 2 plain digit positions here, not COBOL's scaling"}}},
+      {__LINE__, "9(5)", {{2, "'(5)' are 3 plain digit positions here, not COBOL's repeat count"}}},
+      {__LINE__, "ZZZ,ZZ9-", {{8, "'-' after the last digit position is a digit position here"}}},
+      {__LINE__, "ZZ9.99+", {{7, "'+' after the last digit position"}}},
+      {__LINE__, "---9", {}},  // a leading floating sign
+      {__LINE__, "-", {}},
+      {__LINE__,
+       "9.999,99",
+       {{1, "no value with an integer digit fits"}, {6, "',' after the point is a fraction"}}},
+      {__LINE__, ",.99", {{1, "no value with an integer digit fits"}}},
+      {__LINE__, ".99", {{1, "no integer positions: integer digits are lost without '*'"}}},
+      {__LINE__, "ZZ\x82\xA0", {{3, "double-byte character (0x82 0xA0): each byte is a digit"}}},
+      {__LINE__, "ZZ\x95\x5C", {{3, "its second byte 0x5C is a floating currency sign"}}},
+      {__LINE__, "9\x82", {{2, "byte 0x82 starts no whole double-byte character"}}},
+      {__LINE__, "\x82R99", {{1, "double-byte character (0x82 0x52)"}}},  // 'R' is its trail
+      {__LINE__, "zz9", {{1, "lower-case 'zz' are 2 plain digit positions here: only upper-case"}}},
+      {__LINE__, "99.99cr", {{6, "lower-case 'cr'"}}},
+      {__LINE__, "x", {{1, "lower-case 'x' is a plain digit position here"}}},
+      {__LINE__,
+       "ZZ9\0"s
+       "99",
+       {{4, "a NUL byte ends the pattern here: the 2 bytes after it"}}},
+      {__LINE__, "\0"s, {{1, "every result is empty (only an empty pattern means the default)"}}},
+      {__LINE__,
+       "9\0"s
+       "9",
+       {{2, "a NUL byte ends the pattern here: the byte after it is"}}},
+      {__LINE__, "ZZ9\0"s, {}},  // a NUL at the end changes nothing
+      // Several, in column order.
+      {__LINE__,
+       "$$,$$9.99CR-",
+       {{1, "'$$'"}, {4, "'$$'"}, {10, "'CR'"}, {12, "'-' after the last digit position"}}},
+  };
+  for (const LintRow& row : rows) {
+    SCOPED_TRACE(testing::Message() << "row at line " << row.line << ": «" << row.pattern << "»");
+    const std::vector<RV_COM6B::PatternWarning> warnings = RV_COM6B::LintPattern(row.pattern);
+    ASSERT_EQ(warnings.size(), row.warnings.size()) << [&] {
+      std::string all;
+      for (const auto& warning : warnings) {
+        all += std::to_string(warning.column) + ": " + warning.text + "\n";
+      }
+      return all;
+    }();
+    for (std::size_t i = 0; i < warnings.size(); ++i) {
+      EXPECT_EQ(warnings[i].column, row.warnings[i].column) << warnings[i].text;
+      EXPECT_NE(warnings[i].text.find(row.warnings[i].says), std::string::npos) << warnings[i].text;
+      EXPECT_EQ(warnings[i].text.find('\n'), std::string::npos);
+      for (const char c : warnings[i].text) {
+        EXPECT_TRUE(c >= ' ' && c <= '~') << "not printable ASCII: " << warnings[i].text;
+      }
     }
   }
 }

@@ -5,7 +5,13 @@
 
 namespace NumEditReference {
 
-std::string NumEditStr(std::string_view valueText, std::string_view patternText) {
+std::string NumEditStr(std::string_view value, std::string_view pattern) {
+  Status status;
+  return NumEditStr(value, pattern, status);
+}
+
+std::string NumEditStr(std::string_view valueText, std::string_view patternText, Status& status) {
+  status = Status{};
   using Pos = std::ptrdiff_t;
   std::string value(valueText);
   std::string pattern(patternText);
@@ -86,13 +92,22 @@ std::string NumEditStr(std::string_view valueText, std::string_view patternText)
   // 11. Overflow.
   const bool overflow = DI > PI - C;
   if (overflow) out.assign(static_cast<std::size_t>(P), '*');
+  //     Where the pattern has integer positions, the '*' show it; where it
+  //     has none, integer digits are lost, and that matters unless all are 0.
+  if (PI > 0) {
+    status.overflow = overflow;
+  } else {
+    for (Pos k = 0; k < DI; ++k) {
+      if (digits[k] != '0') status.overflow = true;
+    }
+  }
 
   // 12. The point.
   if (PF > 0) out[PI] = '.';
 
-  // 13. The fraction.
+  // 13. The fraction. Digits that find no position are dropped.
+  Pos next = DI;
   if (PF > 1) {
-    Pos next = DI;
     for (Pos r = PI + 1; r < P; ++r) out[r] = next < D ? digits[next++] : '0';
     Pos r = P - 1;
     while (r >= PI + 1 && out[r] == '0' && suppressesZero(pattern[r])) {
@@ -100,6 +115,9 @@ std::string NumEditStr(std::string_view valueText, std::string_view patternText)
       --r;
     }
     if (r == PI) out[PI] = ' ';
+  }
+  for (; next < D; ++next) {
+    if (digits[next] != '0') status.truncated = true;
   }
 
   // 14. The floating sign. Our mend: the point counts as significant unless
@@ -124,6 +142,7 @@ std::string NumEditStr(std::string_view valueText, std::string_view patternText)
         out[q - 1] = sign;
       } else if (sign != ' ') {
         out.assign(static_cast<std::size_t>(P), '*');
+        status.noSignRoom = true;
       }
     }
   }

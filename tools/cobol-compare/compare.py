@@ -14,15 +14,28 @@ pattern given to numedit is the picture with `$` replaced by `\\`, and the
 COBOL result is compared with its `$` shown as `¥`; pictures are printed with
 `¥` too.
 
+With --pairs FILE it compares the user's own pairs instead: FILE (- for
+standard input) holds VALUE<TAB>PICTURE lines, and for each line it prints
+COBOL's text, the routine's text and the class of difference, "agree", or
+"unclassified". The value goes to COBOL as the numeric literal it is written
+as, and to numedit as written. A picture may spell the currency `$`, `\\` or
+`¥`. A picture or value that COBOL rejects is reported for its line, and the
+other lines are still compared. The classes are only looked for under
+pictures of the generated kind (one floating symbol, 9s, commas, a point);
+any other difference is unclassified. Exit status 1 when a line was not
+compared or a difference fits no class.
+
 Needs cobc (Debian: sudo apt-get install gnucobol3) and a built numedit:
   cmake --preset default && cmake --build --preset default --target numedit
 
 Usage: compare.py [--numedit PATH] [--cobc PATH] [--examples N]
                   [--list CLASS] [--keep DIR]
+       compare.py [--numedit PATH] [--cobc PATH] [--keep DIR] --pairs FILE
 """
 
 import argparse
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -141,7 +154,7 @@ class Pair:
     @property
     def int_digits(self):
         """The value's integer digits, leading zeros dropped."""
-        return self.value.lstrip("-").partition(".")[0].lstrip("0")
+        return self.value.lstrip("+-").partition(".")[0].lstrip("0")
 
     @property
     def overflows(self):
@@ -236,7 +249,7 @@ def class3(p):
     pic = p.picture
     zero_filled = pic.symbol == "" and "," not in pic.integer
     end = len(pic.integer)
-    return (not p.overflows and not zero_filled and pic.nines > max(len(p.int_digits), 1)
+    return (not p.overflows and not zero_filled and pic.nines > len(p.int_digits)
             and p.cobol[:end].count("0") > p.routine[:end].count("0"))
 
 
@@ -283,18 +296,261 @@ def spread(items, n):
     return [items[i * len(items) // n] for i in range(n)]
 
 
+# --- The user's own pairs (--pairs) ----------------------------------------
+
+# A COBOL numeric literal: a sign, digits, and at most one point with digits
+# after it. Only such a value is written into the COBOL program.
+LITERAL = re.compile(r"[+-]?(?:[0-9]+(?:\.[0-9]+)?|\.[0-9]+)")
+
+
+def known_shape(picture):
+    """Whether a picture is of the kind the classes were found on: one
+    floating symbol (or none) and commas, then 9s and commas, then a fraction
+    of 9s or of that symbol."""
+    symbols = set(picture) & set("Z-+$")
+    if len(symbols) > 1:
+        return False
+    s = re.escape(symbols.pop()) if symbols else "9"
+    fraction = rf"(?:\.(?:9+|{s}+))?"
+    shape = rf"(?:{s}[{s},]*)?9[9,]*{fraction}|{s}[{s},]*{fraction}"
+    return re.fullmatch(shape, picture) is not None
+
+
+@dataclass
+class Line:
+    """One line of a --pairs file and what became of it."""
+    number: int
+    value: str = ""
+    picture: str = ""  # as written
+    error: str = ""  # why the line could not be read
+    cobol: str = None  # COBOL's text, $ shown as ¥
+    cobol_error: str = ""
+    routine: str = None
+    routine_error: str = ""
+    classes: list = field(default_factory=list)
+
+    @property
+    def cobol_picture(self):
+        return self.picture.replace("\\", "$").replace("¥", "$")
+
+    @property
+    def routine_pattern(self):
+        return self.cobol_picture.replace("$", "\\")
+
+
+def read_pairs(data):
+    """The lines of a --pairs file (bytes), each with its value and picture or
+    with the reason it cannot be used. Blank lines are skipped; CRLF line ends
+    and a UTF-8 byte-order mark are accepted."""
+    if data.startswith(b"\xef\xbb\xbf"):
+        data = data[3:]
+    lines = []
+    for number, raw in enumerate(data.split(b"\n"), 1):
+        raw = raw[:-1] if raw.endswith(b"\r") else raw
+        if not raw.strip():
+            continue
+        line = Line(number)
+        lines.append(line)
+        try:
+            text = raw.decode("utf-8")
+        except UnicodeDecodeError:
+            line.error = "not UTF-8"
+            continue
+        fields = text.split("\t")
+        if len(fields) != 2:
+            found = "no tab" if len(fields) == 1 else "more than one tab"
+            line.error = f"expected VALUE<TAB>PICTURE, found {found}"
+            continue
+        line.value, line.picture = fields
+        # What COBOL cannot be given is still edited by the routine.
+        cobol = line.cobol_picture
+        if not cobol:
+            line.error = "no picture"
+        elif not cobol.isascii() or not cobol.isprintable() or " " in cobol:
+            line.cobol_error = "COBOL takes no such picture: a space or a character outside ASCII"
+        elif not LITERAL.fullmatch(line.value):
+            line.cobol_error = "COBOL takes no such value: it is not a numeric literal"
+    return lines
+
+
+def pairs_program(lines):
+    """The COBOL program that moves each value into an item of its picture,
+    and the source line numbers of the MOVE statements."""
+    source = ["IDENTIFICATION DIVISION.", "PROGRAM-ID. numpairs.", "DATA DIVISION.",
+              "WORKING-STORAGE SECTION."]
+    for i, line in enumerate(lines, 1):
+        source.append(f"01 E-{i} PIC {line.cobol_picture}.")
+    source.append("PROCEDURE DIVISION.")
+    moves = set()
+    for i, line in enumerate(lines, 1):
+        source.append(f"    MOVE {line.value} TO E-{i}")
+        moves.add(len(source))
+        source.append(f'    DISPLAY "[" E-{i} "]"')
+    source.append("    STOP RUN.")
+    return "\n".join(source) + "\n", moves
+
+
+def compile_pairs(cobc, workdir, lines):
+    """Compiles the program for lines; returns the binary, or None and cobc's
+    first error with the source line it names (None where it names none),
+    and the program's lines of MOVE statements."""
+    source = workdir / "numpairs.cob"
+    binary = workdir / "numpairs"
+    text, moves = pairs_program(lines)
+    source.write_text(text, encoding="ascii")
+    built = subprocess.run([cobc, "-x", "-free", "-o", str(binary), str(source)],
+                           capture_output=True, text=True, errors="replace")
+    if built.returncode == 0:
+        return binary, None, moves
+    for message in built.stderr.splitlines():
+        match = re.match(r"(.*?):(\d+): error: (.*)", message)
+        if match:
+            return None, (int(match.group(2)), match.group(3)), moves
+    messages = built.stderr.strip().splitlines()
+    return None, (None, messages[0] if messages else "cobc failed with no message"), moves
+
+
+def find_rejected(cobc, workdir, lines):
+    """Marks each line that cobc rejects on its own. One bad picture can
+    make cobc misread the lines after it, so a failing group is halved until
+    the lines that fail alone are found."""
+    binary, error, moves = compile_pairs(cobc, workdir, lines)
+    if binary:
+        return
+    if len(lines) == 1:
+        # The value is a well-formed literal: an error elsewhere than on the
+        # MOVE statement comes from the picture.
+        number, message = error
+        what = "move" if number in moves else "picture"
+        lines[0].cobol_error = f"COBOL rejects the {what}: {message}"
+        return
+    half = len(lines) // 2
+    find_rejected(cobc, workdir, lines[:half])
+    find_rejected(cobc, workdir, lines[half:])
+
+
+def run_cobol_pairs(cobc, workdir, lines):
+    """COBOL's text for each line; a line whose picture or value cobc rejects
+    gets the reason instead, and the others are compiled without it."""
+    binary, error, _ = compile_pairs(cobc, workdir, lines)
+    if not binary:
+        find_rejected(cobc, workdir, lines)
+        lines = [line for line in lines if not line.cobol_error]
+        if not lines:
+            return
+        binary, error, _ = compile_pairs(cobc, workdir, lines)
+        if not binary:
+            fail(f"cobc fails on the pairs together but on none alone: {error[1]}", 1)
+    ran = subprocess.run([str(binary)], capture_output=True)
+    if ran.returncode != 0:
+        fail(f"the COBOL program failed with status {ran.returncode}", 1)
+    out = ran.stdout.decode("latin-1").splitlines()
+    if len(out) != len(lines):
+        fail(f"the COBOL program printed {len(out)} lines for {len(lines)} pairs", 1)
+    for line, text in zip(lines, out):
+        if not (text.startswith("[") and text.endswith("]")):
+            fail(f"unexpected COBOL output line: {text!r}", 1)
+        line.cobol = text[1:-1].replace("$", "¥")
+
+
+def run_numedit_pairs(numedit, lines):
+    """The routine's text for each line, or numedit's message for it."""
+    batch = "".join(f"{line.value}\t{line.routine_pattern}\n" for line in lines)
+    ran = subprocess.run([numedit, "--batch"], input=batch.encode("utf-8"), capture_output=True)
+    out = ran.stdout.decode("utf-8", "replace").split("\n")
+    if out[-1] != "" or len(out) - 1 != len(lines):
+        message = ran.stderr.decode("utf-8", "replace").strip()
+        fail(f"numedit printed {len(out) - 1} lines for {len(lines)} pairs: {message}", 1)
+    for line, text in zip(lines, out):
+        line.routine = text
+    for message in ran.stderr.decode("utf-8", "replace").splitlines():
+        match = re.match(r"numedit: line (\d+): (.*)", message)
+        if match and 1 <= int(match.group(1)) <= len(lines):
+            line = lines[int(match.group(1)) - 1]
+            line.routine, line.routine_error = None, match.group(2)
+        elif ran.returncode != 0:
+            fail(f"numedit failed: {message}", 1)
+
+
+def classify(line):
+    """The classes that explain a line's difference, empty if none does."""
+    if not known_shape(line.cobol_picture):
+        return []
+    pair = Pair(analyse(line.cobol_picture), line.value, line.cobol, line.routine)
+    return [k for k, rule in RULES.items() if rule(pair)]
+
+
+def verdict(line):
+    if line.cobol == line.routine:
+        return "agree"
+    if not line.classes:
+        return "unclassified"
+    titles = "; ".join(CLASSES[k] for k in line.classes)
+    numbers = " and ".join(map(str, line.classes))
+    return f"class{'es' if len(line.classes) > 1 else ''} {numbers}: {titles}"
+
+
+def compare_pairs(args, cobc, data):
+    lines = read_pairs(data)
+    usable = [line for line in lines if not line.error]
+    if usable:
+        run_numedit_pairs(args.numedit, usable)
+    for_cobol = [line for line in usable if not line.cobol_error]
+    if for_cobol:
+        if args.keep:
+            workdir = Path(args.keep)
+            workdir.mkdir(parents=True, exist_ok=True)
+            run_cobol_pairs(cobc, workdir, for_cobol)
+        else:
+            with tempfile.TemporaryDirectory(prefix="cobol-compare.") as tmp:
+                run_cobol_pairs(cobc, Path(tmp), for_cobol)
+
+    agree = differ = unclassified = skipped = 0
+    for line in lines:
+        if line.error:
+            print(f"line {line.number}: {line.error}")
+            skipped += 1
+            continue
+        picture = line.picture.replace("\\", "¥")
+        head = f"line {line.number}: «{line.value}» under «{picture}»:"
+        cobol = f"COBOL «{line.cobol}»" if line.cobol is not None else line.cobol_error
+        routine = (f"routine «{line.routine}»" if line.routine is not None
+                   else f"numedit: {line.routine_error}")
+        if line.cobol is None or line.routine is None:
+            print(f"{head} {cobol}; {routine}: not compared")
+            skipped += 1
+            continue
+        if line.cobol != line.routine:
+            line.classes = classify(line)
+            differ += 1
+            unclassified += not line.classes
+        else:
+            agree += 1
+        print(f"{head} {cobol}, {routine}: {verdict(line)}")
+    noun = "pair" if len(lines) == 1 else "pairs"
+    print(f"{len(lines)} {noun}: {agree} agree, {differ} differ ({unclassified} unclassified), "
+          f"{skipped} not compared")
+    return 1 if unclassified or skipped else 0
+
+
 def main():
     parser = argparse.ArgumentParser(
         prog=PROG, description="Compare numedit with GnuCOBOL numeric-edited pictures.")
     parser.add_argument("--numedit", default=str(ROOT / "build/default/cli/numedit"),
                         help="the numedit to run (default: %(default)s)")
     parser.add_argument("--cobc", default="cobc", help="the COBOL compiler (default: cobc)")
-    parser.add_argument("--examples", type=int, default=1, metavar="N",
+    parser.add_argument("--examples", type=int, metavar="N",
                         help="examples to print for each class (default: 1)")
     parser.add_argument("--list", metavar="CLASS", choices=[*map(str, CLASSES), "u", "a"],
                         help="print every pair of CLASS (1-7, 'u' unclassified, 'a' agreeing)")
     parser.add_argument("--keep", metavar="DIR", help="write the COBOL program and binary to DIR")
+    parser.add_argument("--pairs", metavar="FILE",
+                        help="compare the VALUE<TAB>PICTURE lines of FILE (- for standard input)")
     args = parser.parse_args()
+    if args.pairs is not None and (args.list or args.examples is not None):
+        parser.error("--list and --examples do not apply to --pairs")
+    if args.examples is None:
+        args.examples = 1
 
     cobc = shutil.which(args.cobc)
     if cobc is None:
@@ -304,6 +560,16 @@ def main():
              "cmake --preset default && cmake --build --preset default --target numedit")
     version = subprocess.run([cobc, "--version"], capture_output=True, text=True).stdout
     version = version.splitlines()[0] if version else args.cobc
+
+    if args.pairs is not None:
+        try:
+            if args.pairs == "-":
+                data = sys.stdin.buffer.read()
+            else:
+                data = Path(args.pairs).read_bytes()
+        except OSError as error:
+            fail(f"cannot read {args.pairs}: {error.strerror}", 1)
+        return compare_pairs(args, cobc, data)
 
     pics = [analyse(t) for t in pictures()]
     pairs = [Pair(p, v) for p in pics for v in values(p)]

@@ -1,0 +1,50 @@
+// The command line of numedit, read into options and operands.
+#include "Options.h"
+
+#include "Output.h"
+
+namespace NumEditCli {
+namespace {
+
+bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+}  // namespace
+
+Options Parse(const std::vector<std::string>& args) {
+  Options options;
+  bool optionsEnded = false;
+  for (const std::string& arg : args) {
+    if (!optionsEnded) {
+      if (arg == "--") {
+        optionsEnded = true;
+        continue;
+      }
+      if (arg == "--raw" || arg == "--help" || arg == "--version") {
+        (arg == "--raw" ? options.raw : arg == "--help" ? options.help : options.version) = true;
+        continue;
+      }
+      if (arg == "--batch" || arg == "--check" || arg == "--probe") {
+        options.mode = arg == "--batch"   ? Mode::Batch
+                       : arg == "--check" ? Mode::Check
+                                          : Mode::Probe;
+        ++options.modes;
+        continue;
+      }
+      // Values and patterns may start with dashes (-12, --9.99, --,--9), but
+      // none goes on with a letter after two: that is a mistyped option.
+      if (arg.size() > 2 && arg.starts_with("--") && IsAsciiLetter(arg[2])) {
+        if (options.unknown.empty()) options.unknown = arg;
+        continue;
+      }
+    }
+    options.operands.push_back(arg);
+  }
+  return options;
+}
+
+int UsageError(std::FILE* err, std::string text) {
+  Message(err, text.append(" (see numedit --help)"));
+  return 2;
+}
+
+}  // namespace NumEditCli

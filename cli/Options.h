@@ -1,0 +1,29 @@
+// The command line of numedit, read into options and operands.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace NumEditCli {
+
+enum class Mode { Single, Batch, Check, Probe };
+
+struct Options {
+  Mode mode = Mode::Single;
+  int modes = 0;  // how many of --batch, --check and --probe were given
+  bool raw = false;
+  bool help = false;
+  bool version = false;
+  std::string_view unknown;  // the first word that looks like an option but is none
+  std::vector<std::string_view> operands;
+};
+
+/// The options and operands of `args`, which must outlive them.
+Options Parse(const std::vector<std::string>& args);
+
+/// Reports a usage error, with a pointer to --help; returns the exit status 2.
+int UsageError(std::FILE* err, std::string text);
+
+}  // namespace NumEditCli

@@ -1,0 +1,11 @@
+// The help text of numedit, which its manual page is made from.
+#pragma once
+
+#include <string_view>
+
+namespace NumEditCli {
+
+/// What --help prints.
+extern const std::string_view kUsage;
+
+}  // namespace NumEditCli

@@ -1,0 +1,78 @@
+#include "NumEditUtf8.h"
+
+#include "Cp932.h"
+#include "RoutineText.h"
+
+namespace RV_COM6B {
+namespace detail {
+
+bool ToRoutine(std::string_view name, std::string_view text, std::string& storage,
+               std::string_view& bytes, std::string& error, Cp932::Problem& problem) {
+  if (Cp932::SameInCp932(text)) {
+    bytes = text;
+    return true;
+  }
+  if (!Cp932::AppendFromUtf8(text, Cp932::Unmappable::Fail, storage, error, problem)) {
+    error.insert(0, std::string(name) + ": ");
+    return false;
+  }
+  bytes = storage;
+  return true;
+}
+
+}  // namespace detail
+
+namespace {
+
+using detail::ToRoutine;
+
+// The result as the user sees it, in UTF-8.
+void Show(std::string&& result, Utf8Edit& edit) {
+  if (Cp932::SameInUtf8(result)) {
+    edit.text = std::move(result);
+  } else {
+    Cp932::AppendUtf8(result, edit.text);
+  }
+}
+
+}  // namespace
+
+Utf8Edit NumEditStrUtf8(std::string_view value, std::string_view pattern) {
+  Utf8Edit edit;
+  std::string valueStorage, patternStorage;
+  std::string_view valueBytes, patternBytes;
+  Cp932::Problem problem;
+  if (ToRoutine("VALUE", value, valueStorage, valueBytes, edit.error, problem) &&
+      ToRoutine("PATTERN", pattern, patternStorage, patternBytes, edit.error, problem)) {
+    Show(NumEditStr(valueBytes, patternBytes, edit.status), edit);
+  }
+  return edit;
+}
+
+std::optional<NumEditPatternUtf8> NumEditPatternUtf8::Compile(std::string_view pattern,
+                                                              std::string& error) {
+  std::string storage;
+  std::string_view bytes;
+  Cp932::Problem problem;
+  if (!ToRoutine("PATTERN", pattern, storage, bytes, error, problem)) return std::nullopt;
+  return NumEditPatternUtf8(NumEditPattern(bytes));
+}
+
+Utf8Edit NumEditPatternUtf8::Edit(std::string_view value) const {
+  Utf8Edit edit;
+  std::string storage;
+  std::string_view bytes;
+  Cp932::Problem problem;
+  if (ToRoutine("VALUE", value, storage, bytes, edit.error, problem))
+    Show(raw_.Edit(bytes, edit.status), edit);
+  return edit;
+}
+
+bool IsPlainNumberUtf8(std::string_view value) {
+  std::string storage, error;
+  std::string_view bytes;
+  Cp932::Problem problem;
+  return ToRoutine("VALUE", value, storage, bytes, error, problem) && IsPlainNumber(bytes);
+}
+
+}  // namespace RV_COM6B

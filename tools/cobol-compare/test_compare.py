@@ -1,0 +1,147 @@
+#!/usr/bin/python3
+"""compare.py --pairs without GnuCOBOL: how lines are read, what goes into the
+COBOL program, and how a rejected picture is reported, with cobc and numedit
+replaced by stub commands."""
+
+import contextlib
+import io
+import os
+import sys
+import tempfile
+import textwrap
+import unittest
+from pathlib import Path
+
+sys.dont_write_bytecode = True
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+import compare  # noqa: E402
+
+# Fails on a picture holding "9.9.9", naming the line after it as COBOL's
+# parser does once a bad picture has thrown it off; fails on the MOVE of a
+# value 999 with that line named. Otherwise writes a program that prints
+# each moved value in brackets.
+STUB_COBC = textwrap.dedent("""\
+    #!/usr/bin/python3
+    import re, sys
+    out, src = sys.argv[sys.argv.index("-o") + 1], sys.argv[-1]
+    lines = open(src).read().splitlines()
+    for n, line in enumerate(lines, 1):
+        if "PIC" in line and "9.9.9" in line:
+            sys.exit(f"{src}:{n + 1}: error: syntax error, unexpected Literal")
+        if line.strip().startswith("MOVE 999 "):
+            sys.exit(f"{src}:{n}: error: invalid MOVE statement")
+    values = [l.split()[1] for l in lines if l.strip().startswith("MOVE ")]
+    with open(out, "w") as f:
+        f.write("#!/bin/sh\\n")
+        f.writelines(f"echo '[{v}]'\\n" for v in values)
+    import os; os.chmod(out, 0o755)
+    """)
+
+# Echoes each value; a value "bad" is a bad line, as numedit reports one.
+STUB_NUMEDIT = textwrap.dedent("""\
+    #!/usr/bin/python3
+    import sys
+    status = 0
+    for n, line in enumerate(sys.stdin.read().splitlines(), 1):
+        value = line.split("\\t")[0]
+        if value == "bad":
+            print(f"numedit: line {n}: cannot edit", file=sys.stderr)
+            value, status = "", 1
+        print(value)
+    sys.exit(status)
+    """)
+
+
+class ReadPairs(unittest.TestCase):
+    def test_fields_line_numbers_and_line_ends(self):
+        data = ("\ufeff-.5\t--9.99\r\n\n  \n12\n1\t2\t3\n"
+                "7\t¥¥9\n8\t\\\\9\n".encode() + b"\xff\tZZ9\n")
+        lines = compare.read_pairs(data)
+        self.assertEqual([(l.number, l.value, l.picture, l.error) for l in lines], [
+            (1, "-.5", "--9.99", ""),
+            (4, "", "", "expected VALUE<TAB>PICTURE, found no tab"),
+            (5, "", "", "expected VALUE<TAB>PICTURE, found more than one tab"),
+            (6, "7", "¥¥9", ""),
+            (7, "8", "\\\\9", ""),
+            (8, "", "", "not UTF-8"),
+        ])
+        self.assertEqual((lines[3].cobol_picture, lines[3].routine_pattern), ("$$9", "\\\\9"))
+
+    def test_what_cobol_cannot_be_given_is_still_a_pair(self):
+        lines = compare.read_pairs("1,234\tZZ,ZZ9\n5.\tZ9\n5\tZ9 VALUE 1\n5\t\n".encode())
+        self.assertTrue(lines[0].cobol_error.startswith("COBOL takes no such value"))
+        self.assertTrue(lines[1].cobol_error.startswith("COBOL takes no such value"))
+        self.assertTrue(lines[2].cobol_error.startswith("COBOL takes no such picture"))
+        self.assertEqual(lines[3].error, "no picture")
+
+    def test_values_go_into_the_program_as_written(self):
+        lines = compare.read_pairs(b"-.5\t--9.99\n+0.50\tZ9.99\n00012\tZZZZ9\n")
+        source, moves = compare.pairs_program(lines)
+        self.assertIn("MOVE -.5 TO E-1", source)
+        self.assertIn("MOVE +0.50 TO E-2", source)
+        self.assertIn("MOVE 00012 TO E-3", source)
+        self.assertIn("01 E-1 PIC --9.99.", source)
+        self.assertEqual(len(moves), 3)
+
+
+class Classes(unittest.TestCase):
+    def test_classes_of_user_pairs(self):
+        cases = [
+            ("-.5", "--9.99", " -0.50", "  -.50", [3]),
+            ("-7", "$$$99", "  ¥07", "   -7", [3, 4]),
+            ("1234.5", "ZZ9.99", "234.50", "***.50", [1]),
+            ("251231", "99/99/99", "25/12/31", "  251231", []),
+            ("-1234", "ZZZ,ZZ9-", "  1,234-", "   -1234", []),
+        ]
+        for value, picture, cobol, routine, classes in cases:
+            line = compare.Line(1, value, picture, cobol=cobol, routine=routine)
+            self.assertEqual(compare.classify(line), classes, (value, picture))
+
+
+class WithStubs(unittest.TestCase):
+    def setUp(self):
+        self.tmp = tempfile.TemporaryDirectory()
+        self.dir = Path(self.tmp.name)
+        self.cobc = self.stub("cobc", STUB_COBC)
+        self.numedit = self.stub("numedit", STUB_NUMEDIT)
+
+    def tearDown(self):
+        self.tmp.cleanup()
+
+    def stub(self, name, text):
+        path = self.dir / name
+        path.write_text(text)
+        os.chmod(path, 0o755)
+        return str(path)
+
+    def run_pairs(self, text):
+        args = type("Args", (), {"numedit": self.numedit, "keep": str(self.dir / "work")})
+        out = io.StringIO()
+        with contextlib.redirect_stdout(out):
+            status = compare.compare_pairs(args, self.cobc, text.encode())
+        return status, out.getvalue().splitlines()
+
+    def test_a_rejected_picture_spoils_no_other_line(self):
+        status, out = self.run_pairs("1\tZZ9\n-.5\t9.9.9\n3\tZZ9\n999\tZZ9\nbad\tZZ9\n4\tZZ9\n")
+        self.assertEqual(out, [
+            "line 1: «1» under «ZZ9»: COBOL «1», routine «1»: agree",
+            "line 2: «-.5» under «9.9.9»: COBOL rejects the picture: "
+            "syntax error, unexpected Literal; routine «-.5»: not compared",
+            "line 3: «3» under «ZZ9»: COBOL «3», routine «3»: agree",
+            "line 4: «999» under «ZZ9»: COBOL rejects the move: "
+            "invalid MOVE statement; routine «999»: not compared",
+            "line 5: «bad» under «ZZ9»: COBOL takes no such value: it is not a numeric "
+            "literal; numedit: cannot edit: not compared",
+            "line 6: «4» under «ZZ9»: COBOL «4», routine «4»: agree",
+            "6 pairs: 3 agree, 0 differ (0 unclassified), 3 not compared",
+        ])
+        self.assertEqual(status, 1)
+
+    def test_all_agreeing(self):
+        status, out = self.run_pairs("-.5\t--9.99\n")
+        self.assertEqual(out[-1], "1 pair: 1 agree, 0 differ (0 unclassified), 0 not compared")
+        self.assertEqual(status, 0)
+
+
+if __name__ == "__main__":
+    unittest.main()
