@@ -85,37 +85,55 @@ bool LineMode::Begin(std::span<char>& line) {
 bool LineMode::Bad(std::string_view problem) {
   output_.Flush();  // so that a shared terminal shows the message in its place
   Message(err_, "line " + std::to_string(lineNumber_) + ": " + std::string(problem));
-  BadLine();
+  BadLine(problem);
   return false;
+}
+
+bool LineMode::ToRoutine(std::size_t field, std::span<char> text, std::string_view& bytes) {
+  if (raw_) {
+    bytes = std::string_view(text.data(), text.size());
+    return true;
+  }
+  // The line is ours to spoil: encode it where it is, allocating nothing.
+  const std::size_t length = Cp932::FromUtf8InPlace(text, Cp932::Unmappable::Fail, error_);
+  if (length == std::string::npos) return Bad(std::string(kNames[field]) + ": " + error_);
+  bytes = std::string_view(text.data(), length);
+  return true;
+}
+
+bool LineMode::PlainIfStrict(std::string_view value) {
+  if (!strict_ || RV_COM6B::IsPlainNumber(value)) return true;
+  std::string shown;
+  AppendShown(value, raw_, shown);
+  return Bad(NotPlainNumber(shown, raw_));
 }
 
 bool Batch::Line(std::span<char> text) {
   if (!Begin(text)) return false;
-  std::string_view bytes(text.data(), text.size());
-  if (!raw_) {
-    // The line is ours to spoil: encode it where it is, allocating nothing.
-    const std::size_t length = Cp932::FromUtf8InPlace(text, Cp932::Unmappable::Fail, error_);
-    if (length == std::string::npos) return Bad(error_);
-    bytes = bytes.substr(0, length);
-  }
-  // No byte of a double-byte character is a tab, so splitting the code page
-  // 932 bytes is safe.
-  const std::size_t tab = bytes.find('\t');
-  std::string_view value = bytes, pattern;
-  if (tab != std::string_view::npos) {
-    value = bytes.substr(0, tab);
-    pattern = bytes.substr(tab + 1);
+  // The tab is found before the conversion: no byte of a UTF-8 character
+  // other than the tab itself is a tab, nor of a code page 932 one.
+  const std::size_t tab = std::string_view(text.data(), text.size()).find('\t');
+  std::string_view value, pattern;
+  if (!ToRoutine(0, text.first(std::min(tab, text.size())), value) ||
+      (tab != std::string_view::npos && !ToRoutine(1, text.subspan(tab + 1), pattern))) {
+    return false;
   }
   // Only patterns without a tab are kept, so one found kept needs no look.
   const RV_COM6B::NumEditPattern* kept = cache_.Kept(pattern);
   if (kept == nullptr && pattern.find('\t') != std::string_view::npos) {
     return Bad("more than one tab");
   }
+  if (!PlainIfStrict(value)) return false;
   std::string& out = output_.Buffer();
   const std::size_t mark = out.size();
+  RV_COM6B::EditStatus status;
   try {
     if (const RV_COM6B::NumEditPattern* compiled = kept ? kept : cache_.Find(pattern)) {
-      compiled->EditTo(value, out);
+      if (status_) {
+        compiled->EditTo(value, out, status);
+      } else {
+        compiled->EditTo(value, out);
+      }
       // Most results read the same in UTF-8; the others are converted.
       if (!raw_ && !Cp932::SameInUtf8(std::string_view(out).substr(mark))) {
         result_.assign(out, mark);
@@ -126,16 +144,23 @@ bool Batch::Line(std::span<char> text) {
       // A pattern too long to keep, and as long a result: edited once and
       // handed on in blocks, so that a line needs little more memory than
       // itself and its result.
-      output_.AppendLong(RV_COM6B::NumEditStr(value, pattern), raw_);
+      output_.AppendLong(RV_COM6B::NumEditStr(value, pattern, status), raw_);
     }
   } catch (const std::bad_alloc&) {
     // Drop what the line added, unless a long result was already handed on.
     if (output_.Buffer().size() > mark) output_.Buffer().resize(mark);
     return Bad(kOutOfMemory);
   }
+  if (status_) (output_.Buffer() += '\t') += RV_COM6B::StatusWord(status);
   output_.Buffer() += '\n';
   output_.FlushIfFull();
   return true;
+}
+
+void Batch::BadLine(std::string_view problem) {
+  std::string& out = output_.Buffer();
+  if (status_) ((out += "\tbad\t") += EscapeControls(problem));
+  out += '\n';
 }
 
 bool Check::Line(std::span<char> text) {
@@ -180,18 +205,15 @@ void Check::ReleaseBig() {
 bool Check::Compare(const std::array<std::span<char>, 3>& fields) {
   std::string_view value(fields[0].data(), fields[0].size());
   std::string_view pattern(fields[1].data(), fields[1].size());
-  std::string_view expected(fields[2].data(), fields[2].size());
+  const std::string_view expected(fields[2].data(), fields[2].size());
   replaced_.clear();
   if (!raw_) {
     // VALUE and PATTERN become code page 932 where they are, so that a long
     // line is not held twice; EXPECTED is kept as written, for the report.
-    for (const std::size_t i : {0, 1}) {
-      const std::size_t length = Cp932::FromUtf8InPlace(fields[i], Cp932::Unmappable::Fail, error_);
-      if (length == std::string::npos) return Bad(std::string(kNames[i]) + ": " + error_);
-      (i == 0 ? value : pattern) = std::string_view(fields[i].data(), length);
-    }
+    if (!ToRoutine(0, fields[0], value) || !ToRoutine(1, fields[1], pattern)) return false;
     if (!ExpectedBytes(expected)) return Bad("EXPECTED: " + error_);
   }
+  if (!PlainIfStrict(value)) return false;
   result_.clear();
   if (const RV_COM6B::NumEditPattern* compiled = cache_.Find(pattern)) {
     compiled->EditTo(value, result_);

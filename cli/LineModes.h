@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Options.h"
 #include "Output.h"
 #include "PatternCache.h"
 
@@ -17,7 +18,12 @@ namespace NumEditCli {
 /// mark, and a message for a bad line.
 class LineMode {
  public:
-  LineMode(bool raw, Output& output, std::FILE* err) : raw_(raw), output_(output), err_(err) {}
+  LineMode(const Options& options, Output& output, std::FILE* err)
+      : raw_(options.raw),
+        strict_(options.strict),
+        status_(options.status),
+        output_(output),
+        err_(err) {}
   virtual ~LineMode() = default;
 
   /// Handles one line, without its line end; returns false for a bad line or,
@@ -35,11 +41,20 @@ class LineMode {
   bool Begin(std::span<char>& line);
   /// Reports a bad line on stderr; always false.
   bool Bad(std::string_view problem);
-  virtual void BadLine() {}
+  /// What a mode does with a bad line besides the message.
+  virtual void BadLine(std::string_view problem) = 0;
+  /// The routine's bytes of field 0 (VALUE) or 1 (PATTERN), converted where
+  /// they are; false, after the message, when they have none.
+  bool ToRoutine(std::size_t field, std::span<char> text, std::string_view& bytes);
+  /// False, after the message, for a value that --strict refuses.
+  bool PlainIfStrict(std::string_view value);
 
   bool raw_;
+  bool strict_;
+  bool status_;
   Output& output_;
   std::FILE* err_;
+  std::string error_;
   unsigned long long lineNumber_ = 0;
   bool stopped_ = false;
   PatternCache cache_;
@@ -52,10 +67,9 @@ class Batch final : public LineMode {
   bool Line(std::span<char> text) override;
 
  private:
-  void BadLine() override { output_.Buffer() += '\n'; }
+  void BadLine(std::string_view problem) override;
 
   std::string result_;  // the routine's bytes before they become UTF-8
-  std::string error_;
 };
 
 /// Compares the results of lines VALUE<TAB>PATTERN<TAB>EXPECTED with EXPECTED.
@@ -75,14 +89,13 @@ class Check final : public LineMode {
   /// byte that the result shows as U+FFFD.
   bool Agrees(std::string_view expected) const;
   void ReleaseBig();
-  void BadLine() override { ++bad_; }
+  void BadLine(std::string_view) override { ++bad_; }
 
   unsigned long long differ_ = 0;
   unsigned long long bad_ = 0;
   std::string bytes_;  // EXPECTED in code page 932
   std::vector<std::size_t> replaced_;
-  std::string result_;  // the routine's bytes
-  std::string error_;
+  std::string result_;                    // the routine's bytes
   std::size_t mark_ = std::string::npos;  // where the report being written starts
 };
 

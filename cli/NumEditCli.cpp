@@ -7,10 +7,13 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 
 #include "Cp932.h"
 #include "LineModes.h"
 #include "LineReader.h"
+#include "Lint.h"
+#include "NumEditUtf8.h"
 #include "Options.h"
 #include "Output.h"
 #include "Probe.h"
@@ -21,17 +24,28 @@ namespace NumEditCli {
 namespace {
 
 int RunSingle(const Options& options, std::FILE* out, std::FILE* err) {
-  std::string value, pattern, error;
-  if (!ToRoutine(options.operands[0], options.raw, value, error)) {
-    Message(err, "VALUE: " + error);
-    return 1;
+  const std::string_view value = options.operands[0], pattern = options.operands[1];
+  std::string result;
+  RV_COM6B::EditStatus status;
+  if (options.raw) {
+    result = RV_COM6B::NumEditStr(value, pattern, status);
+  } else {
+    RV_COM6B::Utf8Edit edit = RV_COM6B::NumEditStrUtf8(value, pattern);
+    if (!edit.ok()) {
+      Message(err, edit.error);
+      return 1;
+    }
+    result = std::move(edit.text);
+    status = edit.status;
   }
-  if (!ToRoutine(options.operands[1], options.raw, pattern, error)) {
-    Message(err, "PATTERN: " + error);
+  if (options.strict &&
+      !(options.raw ? RV_COM6B::IsPlainNumber(value) : RV_COM6B::IsPlainNumberUtf8(value))) {
+    Message(err, NotPlainNumber(value, options.raw));
     return 1;
   }
   Output output(out);
-  AppendShown(RV_COM6B::NumEditStr(value, pattern), options.raw, output.Buffer());
+  output.Buffer() = std::move(result);
+  if (options.status) (output.Buffer() += '\t') += RV_COM6B::StatusWord(status);
   output.Buffer() += '\n';
   return output.Finish(err);
 }
@@ -53,7 +67,7 @@ int RunLines(const Options& options, std::FILE* in, std::FILE* out, std::FILE* e
     }
   }
   Output output(out);
-  LineHandler mode(options.raw, output, err);
+  LineHandler mode(options, output, err);
   bool allGood = true;
   int readError = 0;
   try {
@@ -77,7 +91,12 @@ int RunOptions(const Options& options, std::FILE* in, std::FILE* out, std::FILE*
   if (!options.unknown.empty()) {
     return UsageError(err, "unknown option '" + std::string(options.unknown) + "'");
   }
-  if (options.modes > 1) return UsageError(err, "give only one of --batch, --check and --probe");
+  if (options.modes > 1) {
+    return UsageError(err, "give only one of --batch, --check, --probe and --lint");
+  }
+  if (options.status && options.mode != Mode::Single && options.mode != Mode::Batch) {
+    return UsageError(err, "--status goes with VALUE PATTERN or --batch");
+  }
   if (options.help || options.version) {
     Output output(out);
     output.Buffer() =
@@ -90,7 +109,9 @@ int RunOptions(const Options& options, std::FILE* in, std::FILE* out, std::FILE*
     return UsageError(err, "missing VALUE and PATTERN");
   }
   if (options.mode == Mode::Single && operands == 1) return UsageError(err, "missing PATTERN");
-  if (options.mode == Mode::Probe && operands == 0) return UsageError(err, "missing PATTERN");
+  if ((options.mode == Mode::Probe || options.mode == Mode::Lint) && operands == 0) {
+    return UsageError(err, "missing PATTERN");
+  }
   if (operands > allowed) {
     return UsageError(err, "unexpected argument '" + std::string(options.operands[allowed]) + "'");
   }
@@ -104,6 +125,7 @@ int RunOptions(const Options& options, std::FILE* in, std::FILE* out, std::FILE*
     case Mode::Batch: return RunLines<Batch>(options, in, out, err);
     case Mode::Check: return RunLines<Check>(options, in, out, err);
     case Mode::Probe: return RunProbe(options, out, err);
+    case Mode::Lint: return RunLint(options, out, err);
     case Mode::Single: break;
   }
   return RunSingle(options, out, err);

@@ -19,14 +19,20 @@ Options Parse(const std::vector<std::string>& args) {
         optionsEnded = true;
         continue;
       }
-      if (arg == "--raw" || arg == "--help" || arg == "--version") {
-        (arg == "--raw" ? options.raw : arg == "--help" ? options.help : options.version) = true;
+      if (bool* const flag = arg == "--raw"       ? &options.raw
+                             : arg == "--strict"  ? &options.strict
+                             : arg == "--status"  ? &options.status
+                             : arg == "--help"    ? &options.help
+                             : arg == "--version" ? &options.version
+                                                  : nullptr) {
+        *flag = true;
         continue;
       }
-      if (arg == "--batch" || arg == "--check" || arg == "--probe") {
+      if (arg == "--batch" || arg == "--check" || arg == "--probe" || arg == "--lint") {
         options.mode = arg == "--batch"   ? Mode::Batch
                        : arg == "--check" ? Mode::Check
-                                          : Mode::Probe;
+                       : arg == "--probe" ? Mode::Probe
+                                          : Mode::Lint;
         ++options.modes;
         continue;
       }

@@ -8,12 +8,14 @@
 
 namespace NumEditCli {
 
-enum class Mode { Single, Batch, Check, Probe };
+enum class Mode { Single, Batch, Check, Probe, Lint };
 
 struct Options {
   Mode mode = Mode::Single;
-  int modes = 0;  // how many of --batch, --check and --probe were given
+  int modes = 0;  // how many of --batch, --check, --probe and --lint were given
   bool raw = false;
+  bool strict = false;  // a value that is not a plain number is bad input
+  bool status = false;  // a status word after each result
   bool help = false;
   bool version = false;
   std::string_view unknown;  // the first word that looks like an option but is none

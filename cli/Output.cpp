@@ -18,13 +18,28 @@ void AppendShown(std::string_view result, bool raw, std::string& out) {
   }
 }
 
-bool ToRoutine(std::string_view text, bool raw, std::string& bytes, std::string& error) {
+bool PatternBytes(std::string_view text, bool raw, std::string& bytes, std::FILE* err) {
   bytes.clear();
   if (raw) {
     bytes.assign(text);
     return true;
   }
-  return Cp932::AppendFromUtf8(text, Cp932::Unmappable::Fail, bytes, error);
+  std::string error;
+  if (Cp932::AppendFromUtf8(text, Cp932::Unmappable::Fail, bytes, error)) return true;
+  Message(err, "PATTERN: " + error);
+  return false;
+}
+
+std::string Quoted(std::string_view text, bool raw) {
+  const std::string_view open = raw ? "\"" : "\xC2\xAB", close = raw ? "\"" : "\xC2\xBB";
+  std::string quoted(open);
+  quoted += text;
+  quoted += close;
+  return quoted;
+}
+
+std::string NotPlainNumber(std::string_view value, bool raw) {
+  return "VALUE " + Quoted(value, raw) + " is not a plain number";
 }
 
 void Message(std::FILE* err, std::string_view text) {

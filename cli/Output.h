@@ -12,9 +12,16 @@ namespace NumEditCli {
 /// unchanged when `raw`, else UTF-8.
 void AppendShown(std::string_view result, bool raw, std::string& out);
 
-/// The routine's bytes of a command-line text; false with the problem in
-/// `error` when it has no code page 932 form.
-bool ToRoutine(std::string_view text, bool raw, std::string& bytes, std::string& error);
+/// The routine's bytes of the PATTERN operand; false, after the message
+/// "PATTERN: …" on `err`, when it has no code page 932 form.
+bool PatternBytes(std::string_view text, bool raw, std::string& bytes, std::FILE* err);
+
+/// `text` quoted for a message or report: in guillemets in UTF-8, in ASCII
+/// double quotes under --raw, as code page 932 has no guillemets.
+std::string Quoted(std::string_view text, bool raw);
+
+/// The message for a VALUE (its bytes as given) that is not a plain number.
+std::string NotPlainNumber(std::string_view value, bool raw);
 
 /// Writes "numedit: TEXT" as one line to `err`: control characters are shown
 /// as \xNN.

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
-#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -98,7 +97,9 @@ const char* SkipDigits(const char* p, const char* const end) {
   return p;
 }
 
-[[gnu::always_inline]] inline Value Split(std::string_view text) {
+// Inline in both placing steps: called, it costs Edit 26 instructions a case
+// of the benchmark (265 against 239, bench/count-instructions.sh).
+inline Value Split(std::string_view text) {
   const char* p = text.data();
   const char* const end = p + text.size();
   // Leading zeros and spaces go; an empty value is zero; a leading point gets
@@ -143,30 +144,9 @@ const char* SkipDigits(const char* p, const char* const end) {
   return value;
 }
 
-// Copies `count` bytes. The counts are small, so two fixed-size copies that
-// may overlap do it without a loop or a call.
-void CopySmall(const char* from, Pos count, char* to) {
-  const auto copy = [&](auto chunk) {
-    constexpr Pos size = sizeof chunk;
-    std::memcpy(&chunk, from, size);
-    std::memcpy(to, &chunk, size);
-    std::memcpy(&chunk, from + count - size, size);
-    std::memcpy(to + count - size, &chunk, size);
-  };
-  if (count > 16) {
-    std::memcpy(to, from, static_cast<std::size_t>(count));
-  } else if (count >= 8) {
-    copy(std::uint64_t{});
-  } else if (count >= 4) {
-    copy(std::uint32_t{});
-  } else if (count >= 2) {
-    copy(std::uint16_t{});
-  } else if (count == 1) {
-    *to = *from;
-  }
-}
-
-// Inline, so that NumEditStr keeps the layout in registers.
+// Inline, so that NumEditStr keeps the layout in registers: called, it
+// costs NumEditStr 23 instructions a case of the benchmark (403 against 380,
+// bench/count-instructions.sh).
 inline Layout Analyse(std::string_view pattern) {
   // Each position is read once, by one of three short loops that gather the
   // flags of the positions; the sign is looked for only when the flags say
@@ -285,15 +265,12 @@ void Place(const Layout& layout, std::string_view pattern, std::string_view text
     std::fill(out, out + intWidth, '*');
   } else if (value.intDigits > 0) {
     if (value.intPacked) {
-      // A position at a time, without a branch on the commas, whose places
-      // change with the number of digits: each position takes a comma or
-      // the next digit. A comma reads kCommaByte, never a byte past the digits.
-      static constexpr char kCommaByte = ',';
+      // A position at a time: each takes a comma or the next digit.
       const char* from = value.intEnd;
       for (Pos left = value.intDigits; left > 0;) {
         --lead;
         const bool comma = pattern[lead] == ',';
-        out[lead] = *(comma ? &kCommaByte : from - 1);
+        out[lead] = comma ? ',' : from[-1];
         from -= !comma;
         left -= !comma;
       }
@@ -319,7 +296,7 @@ void Place(const Layout& layout, std::string_view pattern, std::string_view text
     placed = std::min(value.fracDigits, fracWidth);
     char* const frac = out + intWidth + 1;
     if (value.fracPacked) {
-      CopySmall(value.fracBegin, placed, frac);
+      for (Pos r = 0; r < placed; ++r) frac[r] = value.fracBegin[r];
     } else {
       const char* from = value.fracBegin;
       for (Pos r = 0; r < placed; ++r) {
@@ -339,14 +316,19 @@ void Place(const Layout& layout, std::string_view pattern, std::string_view text
     status->truncated = placed < value.fracDigits && AnyNonZeroDropped(value, placed);
   }
 
-  // The sign floats to the left of the first significant character. Before
-  // the most significant digit a result that fits holds only blanks, unless
-  // it is zero-filled; one that overflowed holds only '*' before its
-  // fraction digits, and its point is not significant. With no integer
-  // positions there is no '*' to show: the point stays significant.
+  // The sign floats to the left of the first significant character, looked
+  // for from the first place one can be.
   if (patternSign != ' ') {
     const char sign = value.negative ? '-' : patternSign == '-' ? ' ' : patternSign;
-    Pos q = overflow && intWidth > 0 ? intWidth + 1 : zeroFill ? 0 : lead;
+    Pos q = lead;  // a result that fits holds only blanks before its first digit
+    if (overflow && intWidth > 0) {
+      // Only '*' before the fraction digits, and the point is not
+      // significant. (With no integer positions there is no '*' to show,
+      // and the point is.)
+      q = intWidth + 1;
+    } else if (zeroFill) {
+      q = 0;  // unless it is zero-filled
+    }
     while (q < width && !IsSignificant(out[q])) ++q;
     if (q < width) {
       if (q > 0) {

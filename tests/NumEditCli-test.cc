@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -130,39 +131,55 @@ TEST(NumEditCli, UsageErrors) {
       {__LINE__,
        {"--batch", "--check"},
        "",
-       {2, "", "numedit: give only one of --batch, --check and --probe" + help}},
+       {2, "", "numedit: give only one of --batch, --check, --probe and --lint" + help}},
   });
 }
 
 TEST(NumEditCli, HelpAndVersion) {
   const Outcome help = RunCommand({"12", "--help"});
   EXPECT_EQ(help.status, 0);
-  EXPECT_EQ(help.out.rfind("Usage: numedit [--raw] VALUE PATTERN\n", 0), 0u) << help.out;
+  EXPECT_EQ(help.out.rfind("Usage: numedit [--raw] [--strict] [--status] VALUE PATTERN\n", 0), 0u)
+      << help.out;
   EXPECT_EQ(help.err, "");
   CheckRows({{__LINE__, {"--version"}, "", {0, "numedit " NUMEDIT_VERSION "\n", ""}}});
+  // Each example is a command, two spaces or more and what it does, so that
+  // the manual page (help2man) shows one example a line, not a paragraph.
+  const std::size_t examples = help.out.find("\nExamples:\n");
+  ASSERT_NE(examples, std::string::npos);
+  std::istringstream lines(help.out.substr(examples + 11));
+  int count = 0;
+  for (std::string line; std::getline(lines, line); ++count) {
+    EXPECT_TRUE(line.starts_with("  ") && line.find("  ", 2) != std::string::npos &&
+                line.find_last_not_of(' ') > line.find("  ", 2))
+        << line;
+  }
+  EXPECT_GE(count, 5);
+  // No line is wider than a terminal.
+  std::istringstream all(help.out);
+  for (std::string line; std::getline(all, line);) EXPECT_LE(line.size(), 80u) << line;
 }
 
 TEST(NumEditCli, BatchKeepsGoingPastBadLines) {
-  CheckRows(
-      {{__LINE__,
-        {"--batch"},
-        "12\tZZZ9\n"
-        "1\u20AC\tZZ9\n"
-        "-12\t---9\r\n"
-        "1\t2\t3\n"
-        "\xFF\n"
-        "1.\u3042\tZZ9.9",
-        {1,
-         "  12\n"
-         "\n"
-         " -12\n"
-         "\n"
-         "\n"
-         "  1." +
-             kFffd + "\n",
-         "numedit: line 2: U+20AC \u00AB\u20AC\u00BB at character 2 has no code page 932 form\n"
-         "numedit: line 4: more than one tab\n"
-         "numedit: line 5: invalid UTF-8 at byte offset 0\n"}}});
+  CheckRows({{__LINE__,
+              {"--batch"},
+              "12\tZZZ9\n"
+              "1\u20AC\tZZ9\n"
+              "-12\t---9\r\n"
+              "1\t2\t3\n"
+              "\xFF\n"
+              "1.\u3042\tZZ9.9",
+              {1,
+               "  12\n"
+               "\n"
+               " -12\n"
+               "\n"
+               "\n"
+               "  1." +
+                   kFffd + "\n",
+               "numedit: line 2: VALUE: U+20AC \u00AB\u20AC\u00BB at character 2 has no code page "
+               "932 form\n"
+               "numedit: line 4: more than one tab\n"
+               "numedit: line 5: VALUE: invalid UTF-8 at byte offset 0\n"}}});
 }
 
 TEST(NumEditCli, BatchLines) {
@@ -191,7 +208,8 @@ TEST(NumEditCli, BatchLines) {
        batch,
        "5\n\xEF\xBB\xBF"
        "6\n",
-       {1, "         5\n\n", "numedit: line 2: U+FEFF at character 1 has no code page 932 form\n"}},
+       {1, "         5\n\n",
+        "numedit: line 2: VALUE: U+FEFF at character 1 has no code page 932 form\n"}},
       {__LINE__, {"--raw", "--batch"}, "\xEF\xBB\xBF\tZZZ9\n", {0, " \xEF\xBB\xBF\n", ""}},
   });
 }
@@ -228,6 +246,121 @@ TEST(NumEditCli, NulAndUtf16Input) {
       // Not UTF-16: NULs in other places, and a raw text cut by a NUL.
       {__LINE__, {"--raw", "--batch"}, "1\0\tZZ9\n"s, {0, "  1\n", ""}},
   });
+}
+
+// --status names what a result does not show by itself; --strict refuses a
+// value that is not a plain number, in every mode.
+TEST(NumEditCli, StatusAndStrict) {
+  const std::string notPlain = "numedit: line 1: VALUE «abc» is not a plain number\n";
+  CheckRows({
+      {__LINE__,
+       {"--batch", "--status"},
+       "12\t999\n123.45\t.99\n1234\t--9.99\n-1234\t\\\\9\n1.239\t9.99\n1e+16\tZZZ,ZZ9.99\n",
+       {0,
+        "012\tok\n"
+        ".45\toverflow\n"  // high digits lost where the pattern has no integer positions
+        "*** 00\toverflow\n"
+        "***\toverflow\n"
+        "1.23\ttruncated\n"
+        "  1,e16.00\tok\n",  // not a plain number, yet nothing lost: --strict is for that
+        ""}},
+      // A bad line: an empty result, the word and the reason in-band, and the message.
+      {__LINE__,
+       {"--batch", "--status"},
+       "1\u20AC\t9\n1\t9\t9\n",
+       {1,
+        "\tbad\tVALUE: U+20AC «€» at character 2 has no code page 932 form\n\tbad\tmore than one "
+        "tab\n",
+        "numedit: line 1: VALUE: U+20AC «€» at character 2 has no code page 932 form\n"
+        "numedit: line 2: more than one tab\n"}},
+      {__LINE__,
+       {"--raw", "--batch", "--status"},
+       "1\t9\t\x01\n",
+       {1, "\tbad\tmore than one tab\n", "numedit: line 1: more than one tab\n"}},
+      // A pattern too long for the cache gives its status too.
+      {__LINE__,
+       {"--batch", "--status"},
+       "1234\t" + std::string(300, 'Z') + ".\n",
+       {0, std::string(296, ' ') + "1234.\tok\n", ""}},
+      {__LINE__,
+       {"--batch", "--status"},
+       "1.5\t" + std::string(300, 'Z') + "\n",
+       {0, std::string(299, ' ') + "1\ttruncated\n", ""}},
+      {__LINE__, {"--status", "1.239", "9.99"}, "", {0, "1.23\ttruncated\n", ""}},
+      {__LINE__, {"--raw", "--status", "12345", "99"}, "", {0, "**\toverflow\n", ""}},
+      {__LINE__,
+       {"--strict", "abc", "---,--9.99"},
+       "",
+       {1, "", "numedit: VALUE «abc» is not a plain number\n"}},
+      {__LINE__,
+       {"--strict", "\uFF11\uFF12\uFF13", "---,--9.99"},
+       "",
+       {1, "", "numedit: VALUE «\uFF11\uFF12\uFF13» is not a plain number\n"}},
+      {__LINE__,
+       {"--strict", "--raw", "1\x82\xA0", "ZZ9"},
+       "",
+       {1, "", "numedit: VALUE \"1\x82\xA0\" is not a plain number\n"}},
+      {__LINE__, {"--strict", "-1,234.50", "---,--9.99"}, "", {0, " -1,234.50\n", ""}},
+      {__LINE__, {"--strict", "\\1,234-", "ZZ,ZZ9"}, "", {0, " 1,234\n", ""}},
+      {__LINE__,
+       {"--strict", "--batch"},
+       "abc\t---,--9.99\n 12\t999\n12 \t999\n",
+       {1, "\n012\n\n", notPlain + "numedit: line 3: VALUE «12 » is not a plain number\n"}},
+      {__LINE__,
+       {"--strict", "--batch", "--status"},
+       "abc\t999\n",
+       {1, "\tbad\tVALUE «abc» is not a plain number\n", notPlain}},
+      {__LINE__,
+       {"--strict", "--check"},
+       "abc\t999\t000\n1\t9\t1\n",
+       {1, "2 cases, 0 differ, 1 bad\n", notPlain}},
+      {__LINE__,
+       {"--status", "--check"},
+       "",
+       {2, "", "numedit: --status goes with VALUE PATTERN or --batch (see numedit --help)\n"}},
+      {__LINE__,
+       {"--status", "--probe", "9"},
+       "",
+       {2, "", "numedit: --status goes with VALUE PATTERN or --batch (see numedit --help)\n"}},
+  });
+}
+
+// --lint prints the library's warnings about a pattern, one a line with its
+// column, and exits 1 when there is any.
+TEST(NumEditCli, Lint) {
+  CheckRows({
+      {__LINE__, {"--lint", "ZZ,ZZ9.99"}, "", {0, "", ""}},
+      {__LINE__, {"--lint", ""}, "", {0, "", ""}},
+      {__LINE__,
+       {"--lint", "99/99/99"},
+       "",
+       {1,
+        "warning: column 3: '/' is a plain digit position here, not COBOL's insertion character\n"
+        "warning: column 6: '/' is a plain digit position here, not COBOL's insertion character\n",
+        ""}},
+      {__LINE__, {"--lint"}, "", {2, "", "numedit: missing PATTERN (see numedit --help)\n"}},
+      {__LINE__,
+       {"--lint", "Z\u20AC"},
+       "",
+       {1, "", "numedit: PATTERN: U+20AC «€» at character 2 has no code page 932 form\n"}},
+  });
+  // Each warning names a column; the table of findings is the library's.
+  for (const std::string pattern : {"ZZZ,ZZ9-", "9.999,99", ".99", "zz9",
+                                    "\u8868"
+                                    "9",
+                                    "999CR", "$$9"}) {
+    SCOPED_TRACE(pattern);
+    const Outcome outcome = RunCommand({"--lint", pattern});
+    const std::vector<RV_COM6B::PatternWarning> warnings =
+        RV_COM6B::LintPattern(Cp932::FromUtf8(pattern, Cp932::Unmappable::Fail).bytes);
+    ASSERT_FALSE(warnings.empty());
+    std::string expected;
+    for (const auto& warning : warnings) {
+      expected += "warning: column " + std::to_string(warning.column) + ": " + warning.text + "\n";
+    }
+    EXPECT_EQ(outcome.out, expected);
+    EXPECT_EQ(outcome.status, 1);
+  }
 }
 
 TEST(NumEditCli, BatchFiles) {
@@ -505,7 +638,7 @@ TEST(NumEditCli, Probe) {
         "-1    001\n"
         "999   999\n"
         "-999  999\n"
-        "1000  ***\n"
+        "1000  ***  (overflow)\n"
         "width 3, digit positions 3 integer and 0 fraction, floating sign no, floating currency "
         "sign no\n",
         ""}},
@@ -520,7 +653,7 @@ TEST(NumEditCli, Probe) {
         "-.01             .01\n"
         "99999.99   99,999.99\n"
         "-99999.99  99,999.99\n"
-        "100000     ******.00\n"
+        "100000     ******.00  (overflow)\n"
         "width 9, digit positions 5 integer and 2 fraction, floating sign no, floating currency "
         "sign no\n",
         ""}},
@@ -535,7 +668,7 @@ TEST(NumEditCli, Probe) {
         "-.01           -.01\n"
         "99999.99  99,999.99\n"
         "-9999.99  -9,999.99\n"
-        "100000    ****** 00\n"
+        "100000    ****** 00  (overflow)\n"
         "width 9, digit positions 5 integer and 2 fraction, floating sign yes, floating currency "
         "sign no\n",
         ""}},
@@ -543,28 +676,82 @@ TEST(NumEditCli, Probe) {
        {"--probe", kYen + kYen + kYen + "," + kYen + kYen + "9"},
        "",
        {0,
-        "0            " + kYen + "0\n" +      //
-            "1            " + kYen + "1\n" +  //
-            "-1           -1\n" +             //
-            "99999   " + kYen + "99,999\n" +  //
-            "-99999  -99,999\n" +             //
-            "100000  *******\n" +             //
+        "0            " + kYen + "0\n" +                   //
+            "1            " + kYen + "1\n" +               //
+            "-1           -1\n" +                          //
+            "99999   " + kYen + "99,999\n" +               //
+            "-99999  -99,999\n" +                          //
+            "100000  *******  (no room for the sign)\n" +  //
             "width 7, digit positions 5 integer and 0 fraction, floating sign yes, floating "
             "currency sign yes\n",
         ""}},
+      // No integer positions: integer digits are lost, and the rows say so.
       {__LINE__,
        {"--probe", ".99"},
        "",
        {0,
         "0     .00\n"
-        "1     .00\n"
-        "-1    .00\n"
+        "1     .00  (integer digits lost)\n"
+        "-1    .00  (integer digits lost)\n"
         ".01   .01\n"
         "-.01  .01\n"
         ".99   .99\n"
         "-.99  .99\n"
         "width 3, digit positions 0 integer and 2 fraction, floating sign no, floating currency "
-        "sign no\n",
+        "sign no\n"
+        "warning: column 1: no integer positions: integer digits are lost without '*' (12.5 shows "
+        "as .50)\n",
+        ""}},
+      // A comma after the point: no value of 0 or more fits, and none is shown as the largest.
+      {__LINE__,
+       {"--probe", "9.999,99"},
+       "",
+       {0,
+        "0         *.000000  (overflow)\n"
+        "1         *.000000  (overflow)\n"
+        "-1        *.000000  (overflow)\n"
+        ".000001   *.000001  (overflow)\n"
+        "-.000001  0.000001\n"
+        "-.999999  0.999999\n"
+        "no value of 0 or more fits: even 0 shows '*'\n"
+        "width 8, digit positions 0 integer and 6 fraction, floating sign no, floating currency "
+        "sign no\n"
+        "warning: column 1: no value with an integer digit fits: the commas leave no room in the "
+        "integer positions, so every value, 0 included, shows '*'\n"
+        "warning: column 6: ',' after the point is a fraction digit position here, and it takes "
+        "the room of one integer digit\n",
+        ""}},
+      // A trailing sign floats to the left instead; the warning names its column.
+      {__LINE__,
+       {"--probe", "ZZZ,ZZ9-"},
+       "",
+       {0,
+        "0                0\n"
+        "1                1\n"
+        "-1              -1\n"
+        "9999999   999,9999\n"
+        "-999999   -99,9999\n"
+        "10000000  ********  (overflow)\n"
+        "width 8, digit positions 7 integer and 0 fraction, floating sign yes, floating currency "
+        "sign no\n"
+        "warning: column 8: '-' after the last digit position is a digit position here, and the "
+        "sign floats to the left of the number instead (COBOL's trailing sign stands here)\n",
+        ""}},
+      // COBOL insertion characters are digit positions here.
+      {__LINE__,
+       {"--probe", "99/99/99"},
+       "",
+       {0,
+        "0                 0\n"
+        "1                 1\n"
+        "-1                1\n"
+        "99999999   99999999\n"
+        "-99999999  99999999\n"
+        "100000000  ********  (overflow)\n"
+        "width 8, digit positions 8 integer and 0 fraction, floating sign no, floating currency "
+        "sign no\n"
+        "warning: column 3: '/' is a plain digit position here, not COBOL's insertion character\n"
+        "warning: column 6: '/' is a plain digit position here, not COBOL's insertion character\n",
         ""}},
       {__LINE__,
        {"--raw", "--probe", "\\\\9"},
@@ -575,7 +762,7 @@ TEST(NumEditCli, Probe) {
         "-1    -1\n"
         "99   \\99\n"
         "-99  -99\n"
-        "100  ***\n"
+        "100  ***  (no room for the sign)\n"
         "width 3, digit positions 2 integer and 0 fraction, floating sign yes, floating currency "
         "sign yes\n",
         ""}},
@@ -602,7 +789,7 @@ TEST(NumEditCli, Program) {
   const std::vector<ProgramRow> rows = {
       {__LINE__, "'" + exe + "' -12 ---9", " -12\n", 0},
       {__LINE__, "printf '1\\tZ9\\n\\377\\n2' | '" + exe + "' --batch 2>&1",
-       " 1\nnumedit: line 2: invalid UTF-8 at byte offset 0\n\n         2\n", 1},
+       " 1\nnumedit: line 2: VALUE: invalid UTF-8 at byte offset 0\n\n         2\n", 1},
       {__LINE__, "'" + exe + "' 2>&1", "numedit: missing VALUE and PATTERN (see numedit --help)\n",
        2},
       // The first failed write ends the run, also with endless input.
@@ -613,6 +800,16 @@ TEST(NumEditCli, Program) {
       {__LINE__,
        "yes \"$(printf '1\\tZ9\\t1')\" | timeout 20 '" + exe + "' --check 2>&1 >/dev/full",
        "numedit: cannot write the output: No space left on device\n", 1},
+      // A failed write has one wording in every mode.
+      {__LINE__, "'" + exe + "' --help 2>&1 >/dev/full",
+       "numedit: cannot write the output: No space left on device\n", 1},
+      {__LINE__, "'" + exe + "' --version 2>&1 >/dev/full",
+       "numedit: cannot write the output: No space left on device\n", 1},
+      {__LINE__, "'" + exe + "' --probe 99 2>&1 >/dev/full",
+       "numedit: cannot write the output: No space left on device\n", 1},
+      {__LINE__, "'" + exe + "' --lint 9/9 2>&1 >/dev/full",
+       "numedit: cannot write the output: No space left on device\n", 1},
+      {__LINE__, "'" + exe + "' --help | grep -c 'cannot write the output: REASON'", "1\n", 0},
       // Without the code page 932 converter: the cause, once; raw bytes still work.
       {__LINE__, noConverter + "'" + exe + "' 1 Z9 2>&1",
        "numedit: cannot convert text: no code page 932 converter (Invalid argument)\n", 1},
