@@ -18,25 +18,6 @@ constexpr std::string_view kUtf16 =
 constexpr std::string_view kOutOfMemory = "too long to edit (out of memory)";
 constexpr std::array<std::string_view, 2> kNames = {"VALUE", "PATTERN"};
 
-bool IsLeadByte(char c) {
-  const auto b = static_cast<unsigned char>(c);
-  return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-}
-
-// Whether Cp932::ToUtf8 shows the character that starts at `at` as U+FFFD.
-bool ShownAsReplacement(std::string_view bytes, std::size_t at) {
-  const auto b = static_cast<unsigned char>(bytes[at]);
-  if (b < 0x80 || (b >= 0xA1 && b <= 0xDF)) return false;
-  return Cp932::ToUtf8(bytes.substr(at, 2)).starts_with("\xEF\xBF\xBD");
-}
-
-// Bytes of the character at `at` as Cp932::ToUtf8 reads it: a lead byte
-// and the byte after it when together they form a character, else one.
-std::size_t ShownLength(std::string_view bytes, std::size_t at) {
-  if (!IsLeadByte(bytes[at]) || at + 1 == bytes.size()) return 1;
-  return ShownAsReplacement(bytes, at) ? 1 : 2;
-}
-
 // Text in UTF-16 starts with its byte-order mark, or, being mostly ASCII,
 // has a NUL as every other byte.
 bool LooksLikeUtf16(std::string_view start) {

@@ -1,0 +1,44 @@
+"""Numeric editing after the manner of a COBOL numeric-edited picture.
+
+str texts are converted to and from code page 932 as the numedit command
+converts them; bytes texts are code page 932, untouched.
+"""
+
+from typing import AnyStr, Generic, Iterable, Literal, overload
+
+# What an edit did that its result may not show.
+StatusWord = Literal["overflow", "no-sign-room", "truncated", "ok"]
+
+@overload
+def num_edit_str(value: AnyStr, pattern: AnyStr, *, status: Literal[False] = ...) -> AnyStr:
+    """Edits `value` under `pattern` (both str, or both bytes)."""
+@overload
+def num_edit_str(value: AnyStr, pattern: AnyStr, *,
+                 status: Literal[True]) -> tuple[AnyStr, StatusWord]: ...
+def is_plain_number(value: str | bytes) -> bool:
+    """True when `value` is a plain number, which the routine edits as it reads."""
+
+class NumEditPattern(Generic[AnyStr]):
+    """A pattern analysed once, to edit many values of its own kind."""
+
+    def __init__(self, pattern: AnyStr) -> None: ...
+    @overload
+    def edit(self, value: AnyStr, *, status: Literal[False] = ...) -> AnyStr:
+        """The edited text of `value`; with status=True, (text, status word)."""
+    @overload
+    def edit(self, value: AnyStr, *, status: Literal[True]) -> tuple[AnyStr, StatusWord]: ...
+    @overload
+    def edit_many(self, values: Iterable[AnyStr], *,
+                  status: Literal[False] = ...) -> list[AnyStr]:
+        """The edited texts of `values`, in order; the GIL is released while editing."""
+    @overload
+    def edit_many(self, values: Iterable[AnyStr], *,
+                  status: Literal[True]) -> list[tuple[AnyStr, StatusWord]]: ...
+    @property
+    def width(self) -> int:
+        """Width of every result, in code page 932 bytes."""
+    @property
+    def pattern(self) -> AnyStr:
+        """The pattern as it was given."""
+    def __getstate__(self) -> tuple[AnyStr]: ...
+    def __setstate__(self, state: tuple[AnyStr]) -> None: ...

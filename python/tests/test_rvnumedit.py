@@ -1,0 +1,384 @@
+"""The rvnumedit module: results, text kinds, errors, pickling and edit_many."""
+
+import ast
+import copy
+import gc
+import itertools
+import os
+import pickle
+import random
+import re
+import subprocess
+import sys
+import threading
+import time
+
+import pytest
+
+import rvnumedit
+from rvnumedit import NumEditPattern, is_plain_number, num_edit_str
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+# value, pattern, result: each row through num_edit_str, edit and edit_many.
+EXAMPLES = [
+    pytest.param("-1234.5", "---,--9.99", " -1,234.50", id="floating-minus-and-comma"),
+    pytest.param("12.999", "ZZ9.99", " 12.99", id="fraction-truncated"),
+    pytest.param("1234.5", "ZZ9.99", "***.50", id="overflow-stars"),
+    pytest.param("-.5", "--9.99", "  -.50", id="sign-beside-point"),
+    pytest.param("7", "", "         7", id="empty-pattern-is-default"),
+    # str: '¥' and '\' are both the currency sign, which results show as '¥'.
+    pytest.param("1234", "¥¥¥¥,¥¥9", "  ¥1,234", id="yen-currency"),
+    pytest.param("1234", "\\\\\\\\,\\\\9", "  ¥1,234", id="backslash-currency"),
+    # One byte of a double-byte character shows as U+FFFD, as numedit shows it.
+    pytest.param("1.漢", "9.9", "1.\ufffd", id="split-double-byte"),
+    pytest.param("1.漢", "9.99", "1.漢", id="whole-double-byte"),
+    pytest.param("5", "ｱZ9", "  5", id="half-width-katakana-pattern"),
+    # bytes: code page 932 in and out, untouched.
+    pytest.param(b"1234", b"\\\\\\\\,\\\\9", b"  \\1,234", id="bytes-currency-0x5c"),
+    pytest.param(b"1.\x8a\xbf", b"9.9", b"1.\x8a", id="bytes-split-double-byte"),
+    pytest.param(b"12\x005", b"ZZ9", b" 12", id="bytes-nul-ends-value"),
+    pytest.param(b"\xff\xfe", b"99", b"\xff\xfe", id="bytes-any-byte"),
+]
+
+
+@pytest.mark.parametrize("value,pattern,expected", EXAMPLES)
+def test_examples(value, pattern, expected):
+    assert num_edit_str(value, pattern) == expected
+    compiled = NumEditPattern(pattern)
+    assert compiled.edit(value) == expected
+    assert compiled.edit_many([value, value]) == [expected, expected]
+    assert type(num_edit_str(value, pattern)) is type(value)
+
+
+# value, pattern, result and status word, through every entry point.
+STATUSES = [
+    pytest.param("12.5", "ZZ9.99", " 12.50", "ok", id="ok"),
+    pytest.param("1234.5", "ZZ9.99", "***.50", "overflow", id="overflow"),
+    pytest.param("12.345", "ZZ9.99", " 12.34", "truncated", id="truncated"),
+    pytest.param("-.5", ".99-", "****", "no-sign-room", id="no-sign-room"),
+    pytest.param("1234.567", "ZZ9.99", "***.56", "overflow", id="overflow-before-truncated"),
+    pytest.param("-1234", "¥¥9", "***", "overflow", id="str-converted"),
+    pytest.param("1.漢", "9.9", "1.\ufffd", "truncated", id="str-split-double-byte"),
+    pytest.param(b"12.345", b"ZZ9.99", b" 12.34", "truncated", id="bytes"),
+]
+
+
+@pytest.mark.parametrize("value,pattern,expected,word", STATUSES)
+def test_status_says_what_the_result_may_not_show(value, pattern, expected, word):
+    assert num_edit_str(value, pattern, status=True) == (expected, word)
+    compiled = NumEditPattern(pattern)
+    assert compiled.edit(value, status=True) == (expected, word)
+    assert compiled.edit_many([value] * 100, status=True) == [(expected, word)] * 100
+
+
+@pytest.mark.parametrize("value,plain", [
+    pytest.param("-1,234.5", True, id="sign-grouping-point"),
+    pytest.param("  -12", True, id="leading-spaces"),
+    pytest.param("12-", True, id="trailing-sign"),
+    pytest.param("¥1,234", True, id="yen-currency"),
+    pytest.param("\\1,234", True, id="backslash-currency"),
+    pytest.param("-¥12", True, id="sign-before-currency"),
+    pytest.param("12-34", False, id="sign-inside"),
+    pytest.param("1,23", False, id="grouping-not-in-threes"),
+    pytest.param("5.", False, id="point-without-digit"),
+    pytest.param("", False, id="empty"),
+    pytest.param("€1", False, id="unconvertible-is-not-plain"),
+    pytest.param("1\ud800", False, id="lone-surrogate-is-not-plain"),
+    pytest.param(b"\\1,234", True, id="bytes-currency"),
+    pytest.param(b"\x8a\xbf", False, id="bytes-double-byte"),
+])
+def test_is_plain_number(value, plain):
+    assert is_plain_number(value) is plain
+
+
+def test_is_plain_number_names_other_types():
+    with pytest.raises(TypeError, match="^value must be str or bytes, not NoneType$"):
+        is_plain_number(None)
+
+
+VALUE_CHARS = "0123456789" * 3 + "-+.,  \\¥Z9*aｱ漢"
+PATTERN_CHARS = "9Z" * 4 + "-+,.\\¥*X ｱ漢"
+
+
+def generated_texts(rng, chars, count):
+    texts = ["".join(rng.choice(chars) for _ in range(rng.randrange(16))) for _ in range(count)]
+    # Typical amounts too, with signs, points and commas.
+    texts += [rng.choice(["", "-", "+"]) + f"{rng.randrange(10 ** rng.randint(1, 9)):,}" +
+              rng.choice(["", ".5", ".25", ".125"]) for _ in range(count // 4)]
+    return texts
+
+
+def test_agrees_with_numedit_on_generated_str(batch):
+    rng = random.Random(932)
+    values = generated_texts(rng, VALUE_CHARS, 3000)
+    patterns = generated_texts(rng, PATTERN_CHARS, 300)
+    cases = [(value, rng.choice(patterns)) for value in values]
+    expected = batch([value + "\t" + pattern for value, pattern in cases])
+    assert [num_edit_str(value, pattern) for value, pattern in cases] == expected
+    assert [NumEditPattern(pattern).edit(value) for value, pattern in cases] == expected
+    # Every entry point gives the same status as num_edit_str.
+    with_status = [num_edit_str(value, pattern, status=True) for value, pattern in cases]
+    assert [text for text, _ in with_status] == expected
+    assert [NumEditPattern(pattern).edit(value, status=True)
+            for value, pattern in cases] == with_status
+    # edit_many under each pattern, with its values in their order.
+    for pattern in set(patterns):
+        rows = [i for i, (_, p) in enumerate(cases) if p == pattern]
+        edited = NumEditPattern(pattern).edit_many(cases[i][0] for i in rows)
+        assert edited == [expected[i] for i in rows], pattern
+        edited = NumEditPattern(pattern).edit_many([cases[i][0] for i in rows], status=True)
+        assert edited == [with_status[i] for i in rows], pattern
+
+
+def test_agrees_with_numedit_on_generated_bytes(batch):
+    rng = random.Random(6)
+    # Any bytes but those that end a line or a field of the batch input.
+    alphabet = bytes(b for b in range(256) if b not in b"\t\n\r")
+    special = b"0123456789" * 4 + b"9Z-+.,\\" * 4
+
+    def text(limit):
+        return bytes(rng.choice(special if rng.random() < 0.8 else alphabet)
+                     for _ in range(rng.randrange(limit)))
+
+    patterns = [text(14) for _ in range(200)]
+    cases = [(text(16), rng.choice(patterns)) for _ in range(3000)]
+    expected = batch([value + b"\t" + pattern for value, pattern in cases], raw=True)
+    assert [num_edit_str(value, pattern) for value, pattern in cases] == expected
+    for pattern in set(patterns):
+        rows = [i for i, (_, p) in enumerate(cases) if p == pattern]
+        compiled = NumEditPattern(pattern)
+        assert compiled.edit_many([cases[i][0] for i in rows]) == [expected[i] for i in rows]
+        assert [compiled.edit(cases[i][0]) for i in rows] == [expected[i] for i in rows]
+
+
+@pytest.mark.parametrize("pattern,width", [
+    pytest.param("ZZZ,ZZ9.99", 10, id="ascii"),
+    pytest.param("", 10, id="default"),
+    pytest.param("¥¥9", 3, id="yen-one-byte"),
+    pytest.param("漢9", 3, id="double-byte-two"),
+    pytest.param(b"Z\x009", 1, id="bytes-up-to-nul"),
+])
+def test_width_counts_code_page_932_bytes(pattern, width):
+    assert NumEditPattern(pattern).width == width
+
+
+# Texts numedit refuses, with the message numedit gives for the same operands.
+UNCONVERTIBLE = [
+    pytest.param("€1", "ZZ9", id="value-unmappable"),
+    pytest.param("1", "ZZ9€", id="pattern-unmappable"),
+    pytest.param("1\ud800", "ZZ9", id="value-lone-surrogate"),
+    pytest.param("1", "\udcff", id="pattern-lone-surrogate"),
+]
+
+
+@pytest.mark.parametrize("value,pattern", UNCONVERTIBLE)
+def test_unconvertible_text_raises_value_error_with_numedit_message(value, pattern, numedit):
+    operands = [text.encode("utf-8", "surrogatepass") for text in (value, pattern)]
+    done = subprocess.run([numedit, "--"] + operands, capture_output=True, timeout=30)
+    assert done.returncode == 1
+    message = done.stderr.decode().strip().removeprefix("numedit: ")
+    with pytest.raises(ValueError) as raised:
+        num_edit_str(value, pattern)
+    assert str(raised.value) == message
+    if value == "1":  # the pattern is at fault
+        with pytest.raises(ValueError, match="^" + re.escape(message) + "$"):
+            NumEditPattern(pattern)
+    else:
+        compiled = NumEditPattern(pattern)
+        with pytest.raises(ValueError, match="^" + re.escape(message) + "$"):
+            compiled.edit(value)
+        with pytest.raises(ValueError, match="^item 2: " + re.escape(message) + "$"):
+            compiled.edit_many(["1", "2", value, "3"])
+
+
+@pytest.mark.parametrize("call,message", [
+    pytest.param(lambda: num_edit_str(None, "ZZ9"), "value must be str or bytes, not NoneType",
+                 id="none-value"),
+    pytest.param(lambda: num_edit_str("1", None), "pattern must be str or bytes, not NoneType",
+                 id="none-pattern"),
+    pytest.param(lambda: num_edit_str(12, "ZZ9"), "value must be str or bytes, not int",
+                 id="int-value"),
+    pytest.param(lambda: num_edit_str(bytearray(b"1"), b"ZZ9"),
+                 "value must be str or bytes, not bytearray", id="bytearray-value"),
+    pytest.param(lambda: num_edit_str("1", b"ZZ9"),
+                 "value and pattern must be of one kind, not str and bytes", id="str-and-bytes"),
+    pytest.param(lambda: NumEditPattern(1.5), "pattern must be str or bytes, not float",
+                 id="float-pattern"),
+    pytest.param(lambda: NumEditPattern("ZZ9").edit(b"1"),
+                 "a str pattern edits str values, not bytes", id="bytes-under-str-pattern"),
+    pytest.param(lambda: NumEditPattern(b"ZZ9").edit("1"),
+                 "a bytes pattern edits bytes values, not str", id="str-under-bytes-pattern"),
+    pytest.param(lambda: NumEditPattern("ZZ9").edit(None),
+                 "value must be str or bytes, not NoneType", id="none-edit"),
+    pytest.param(lambda: NumEditPattern("ZZ9").edit_many(["1", b"2"]),
+                 "a str pattern edits str values, not bytes", id="mixed-list"),
+    pytest.param(lambda: NumEditPattern(b"ZZ9").edit_many([b"1"] * 5000 + [None]),
+                 "value must be str or bytes, not NoneType", id="none-in-second-block"),
+    pytest.param(lambda: NumEditPattern("ZZ9").edit_many("123"),
+                 "values must be an iterable of str, not a single str", id="single-str"),
+    pytest.param(lambda: NumEditPattern("ZZ9").edit_many(12),
+                 "'int' object is not iterable", id="not-iterable"),
+])
+def test_other_types_raise_type_error_naming_them(call, message):
+    with pytest.raises(TypeError) as raised:
+        call()
+    assert str(raised.value) == message
+
+
+@pytest.mark.parametrize("pattern", ["---,--9.99", "¥¥¥,¥¥9", "", b"\\\\\\,\\\\9", b"Z\x829"])
+def test_a_pattern_pickles(pattern):
+    compiled = NumEditPattern(pattern)
+    for copied in (pickle.loads(pickle.dumps(compiled)), copy.deepcopy(compiled)):
+        assert copied.pattern == pattern
+        assert type(copied.pattern) is type(pattern)
+        values = ["-1234.5", "7", "1234567"]
+        if isinstance(pattern, bytes):
+            values = [value.encode() for value in values]
+        assert copied.edit_many(values) == compiled.edit_many(values)
+        assert copied.width == compiled.width
+    assert repr(compiled) == f"NumEditPattern({pattern!r})"
+
+
+def test_edit_many_takes_any_iterable():
+    compiled = NumEditPattern("ZZ9")
+    assert compiled.edit_many([]) == []
+    assert compiled.edit_many(iter(())) == []
+    assert compiled.edit_many(str(n) for n in range(10000)) == \
+        [num_edit_str(str(n), "ZZ9") for n in range(10000)]
+    assert compiled.edit_many(("1", "22")) == ["  1", " 22"]
+    assert compiled.edit_many({"5": 0}) == ["  5"]
+
+
+class Announcing:
+    """Iterates `values` while announcing `hint` of them."""
+
+    def __init__(self, values, hint):
+        self.values, self.hint = values, hint
+
+    def __iter__(self):
+        return iter(self.values)
+
+    def __length_hint__(self):
+        return self.hint
+
+
+@pytest.mark.parametrize("count,hint", [(3, 10), (5000, 1), (9000, 9000), (0, 50)])
+def test_edit_many_when_the_length_announced_is_wrong(count, hint):
+    values = [str(n % 1000) for n in range(count)]
+    assert NumEditPattern("ZZ9").edit_many(Announcing(values, hint)) == \
+        [num_edit_str(value, "ZZ9") for value in values]
+
+
+def test_edit_many_passes_on_what_the_iterator_raises():
+    def failing():
+        yield from ["1"] * 5000
+        raise RuntimeError("source failed")
+
+    with pytest.raises(RuntimeError, match="source failed"):
+        NumEditPattern("ZZ9").edit_many(failing())
+
+
+def test_edit_many_holds_no_reference_to_its_values():
+    values = [str(n) * 3 for n in range(5000)]
+    before = [sys.getrefcount(value) for value in values]
+    NumEditPattern("ZZ9").edit_many(values)
+    with pytest.raises(ValueError):
+        NumEditPattern("ZZ9").edit_many(values[:4000] + ["€"])
+    gc.collect()
+    assert [sys.getrefcount(value) for value in values] == before
+
+
+def test_edit_many_lets_other_threads_run():
+    values = ["-1234567.125"] * 2_000_000
+    compiled = NumEditPattern("---,---,--9.99")
+    ticks = 0
+    stop = threading.Event()
+
+    def tick():
+        nonlocal ticks
+        while not stop.is_set():
+            ticks += 1
+            time.sleep(0.0001)
+
+    thread = threading.Thread(target=tick)
+    thread.start()
+    try:
+        time.sleep(0.01)
+        before = ticks
+        compiled.edit_many(values)
+        during = ticks - before
+    finally:
+        stop.set()
+        thread.join()
+    # Holding the GIL throughout would allow a tick or two before the call.
+    assert during >= 10
+
+
+def run_python(script):
+    return subprocess.run([sys.executable, "-c", script], capture_output=True, text=True,
+                          timeout=120, env=os.environ)
+
+
+def test_edit_many_honours_ctrl_c():
+    # Long values make each edit slow, so the call outlasts the signal; what
+    # is left of the values shows that the call stopped part-way.
+    done = run_python("""
+import itertools, os, signal, threading, rvnumedit
+values = itertools.islice(itertools.repeat("1" * 3000), 2_000_000)
+threading.Timer(0.2, os.kill, (os.getpid(), signal.SIGINT)).start()
+try:
+    rvnumedit.NumEditPattern("9").edit_many(values)
+except KeyboardInterrupt:
+    pass
+print(sum(1 for _ in values))
+""")
+    assert int(done.stdout) > 0, done.stderr
+
+
+def test_edit_many_keeps_no_copy_of_its_values():
+    # Peak memory over the results themselves stays under a pointer a value:
+    # neither the values nor the results are copied whole on the way.
+    done = run_python("""
+import resource, sys, rvnumedit
+count = 1_000_000
+values = ["-1234.5"] * count
+compiled = rvnumedit.NumEditPattern("ZZZ,ZZ9.99")
+compiled.edit_many(values[:10000])
+def peak():
+    return resource.getrusage(resource.RUSAGE_SELF).ru_maxrss * 1024
+before = peak()
+results = compiled.edit_many(values)
+grown = peak() - before
+needed = sys.getsizeof(results) + sum(map(sys.getsizeof, results))
+print(grown - needed, 8 * count)
+""")
+    extra, limit = map(int, done.stdout.split())
+    assert extra < limit
+
+
+def stub_names():
+    with open(os.path.join(HERE, "..", "rvnumedit.pyi")) as stub:
+        tree = ast.parse(stub.read())
+    names = {node.name for node in tree.body if isinstance(node, ast.FunctionDef)}
+    members = {}
+    for node in tree.body:
+        if isinstance(node, ast.ClassDef):
+            names.add(node.name)
+            members[node.name] = {item.name for item in node.body
+                                  if isinstance(item, ast.FunctionDef)}
+    return names, members
+
+
+def test_stub_and_docstrings_cover_the_interface():
+    names, members = stub_names()
+    public = {name for name in dir(rvnumedit) if not name.startswith("_")}
+    assert names == public
+    assert rvnumedit.__doc__
+    for name in public:
+        assert getattr(rvnumedit, name).__doc__, name
+    documented = {name for name in dir(NumEditPattern)
+                  if not name.startswith("_") or name in ("__getstate__", "__setstate__")}
+    assert members["NumEditPattern"] - {"__init__"} == documented
+    for name in documented - {"__getstate__", "__setstate__"}:
+        assert getattr(NumEditPattern, name).__doc__, name
