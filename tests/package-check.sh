@@ -11,8 +11,9 @@
 #   - librvnumedit1 holds the library under its SONAME and tells dependants,
 #     through its shlibs file, which package and version they need;
 #   - /usr/bin/python3 imports the module extracted from python3-rvnumedit
-#     and edits with it;
-#   - hardening-check passes on both programs and the shared library;
+#     and edits with it, and the package depends on that python3's version;
+#   - hardening-check passes on both programs, the shared library and the
+#     Python module;
 #   - lintian, with its informational and pedantic tags, reports no error
 #     and no warning, and no hardening-no-bindnow.
 # usage: tests/package-check.sh PACKAGE.deb...
@@ -33,7 +34,7 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
 # The packages, by name: each one's file is $tmp/<name>.deb from here on.
-expected="librvnumedit-dev rvnumedit"
+expected="librvnumedit-dev rvnumedit python3-rvnumedit"
 for deb in "$@"; do
   [ -f "$deb" ] || fail "no package at $deb"
   name=$(dpkg-deb -f "$deb" Package) || fail "dpkg-deb cannot read $deb"
@@ -65,6 +66,8 @@ files_librvnumedit_dev="
   $libdir/librv_com6b.a
   $libdir/cmake/RvNumEdit/RvNumEditConfig.cmake
   $libdir/cmake/RvNumEdit/RvNumEditConfigVersion.cmake"
+files_python3_rvnumedit="
+  ./usr/lib/python3/dist-packages/rvnumedit.pyi"
 
 for name in $expected; do
   deb=$tmp/$name.deb
@@ -102,10 +105,27 @@ done
 depends=$(dpkg-deb -f "$tmp/rvnumedit.deb" Depends)
 case $depends in *librvnumedit*) fail "rvnumedit depends on the library package: $depends" ;; esac
 
+# python3-rvnumedit: Debian's python3 imports the extracted module and edits
+# with it, in str and in bytes; the package asks for that python3.
+dist=$tmp/python3-rvnumedit/usr/lib/python3/dist-packages
+pyversion=$(/usr/bin/python3 -c 'import sys; print("%d.%d" % sys.version_info[:2])') ||
+  fail "/usr/bin/python3 does not run"
+module=$(ls "$dist"/rvnumedit.cpython-*.so) || fail "python3-rvnumedit holds no extension module"
+case $(dpkg-deb -f "$tmp/python3-rvnumedit.deb" Depends) in
+  *"python3 (>= $pyversion~)"*) ;;
+  *) fail "python3-rvnumedit does not depend on python3 (>= $pyversion~)" ;;
+esac
+printed=$(cd "$tmp" && PYTHONPATH=$dist /usr/bin/python3 -c '
+import os, sys, rvnumedit
+assert os.path.dirname(rvnumedit.__file__) == sys.argv[1], rvnumedit.__file__
+print(rvnumedit.num_edit_str("-1234.5", "--,--9.99") + "|" + rvnumedit.NumEditPattern(b"ZZZ,ZZ9").edit(b"1234").decode())
+' "$dist") || fail "/usr/bin/python3 cannot import and use the extracted module"
+[ "$printed" = "-1,234.50|  1,234" ] || fail "the extracted module printed '$printed', expected '-1,234.50|  1,234'"
+
 # Full hardening. Debian 12's C library start files (Scrt1.o, crti.o) carry
 # no IBT/SHSTK marking, so no program or library linked on it can show
 # control-flow protection, however it is compiled: that one check is off.
-elves="$bin/numedit $bin/RvNumEditP"
+elves="$bin/numedit $bin/RvNumEditP $module"
 echo "hardening-check:"
 hardening-check --nocfprotection $elves || fail "hardening-check fails"
 
