@@ -8,6 +8,7 @@ packages=(
   cmake g++ make git clang-format
   qt6-base-dev qt6-qpa-plugins libgl-dev        # the windows
   fonts-ipafont-gothic                          # Japanese fixed-pitch and proportional fonts
+  fonts-vlgothic fonts-dejavu-core              # the window under other fonts (tests)
   libgtest-dev libgmock-dev libbenchmark-dev    # tests and benchmark (GTest's CMake package names gmock too)
   valgrind                                      # instruction counts of the benchmark (callgrind)
   clang libclang-rt-14-dev                      # libFuzzer
