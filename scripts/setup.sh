@@ -17,6 +17,7 @@ packages=(
   dpkg-dev help2man lintian                     # the Debian package, its manual pages and its check
   devscripts                                    # hardening-check on the packaged programs and library
   hyperfine                                     # whole-command timings in bench/
+  pkgconf python3                               # the library's C and Python consumers (tests)
   python3-dev pybind11-dev python3-pytest       # the Python module and its tests
   python3-dask python3-distributed              # editing on a Dask cluster, and its test
 )
