@@ -44,12 +44,14 @@ void LineMode::TooLong() {
 bool LineMode::Begin(std::span<char>& line) {
   ++lineNumber_;
   const std::string_view text(line.data(), line.size());
-  if (lineNumber_ == 1 && LooksLikeUtf16(text)) {
+  // Up to the first line with text: UTF-16 input may start with empty lines.
+  if (!sawText_ && LooksLikeUtf16(text)) {
     output_.Flush();
     Message(err_, kUtf16);
     stopped_ = true;
     return false;
   }
+  sawText_ = sawText_ || !text.empty();
   if (!line.empty() && line.back() == '\r') line = line.first(line.size() - 1);
   if (raw_) return true;  // a NUL ends the routine's text, as documented
   if (lineNumber_ == 1 && text.starts_with(kByteOrderMark)) {
