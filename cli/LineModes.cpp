@@ -18,25 +18,6 @@ constexpr std::string_view kUtf16 =
 constexpr std::string_view kOutOfMemory = "too long to edit (out of memory)";
 constexpr std::array<std::string_view, 2> kNames = {"VALUE", "PATTERN"};
 
-bool IsLeadByte(char c) {
-  const auto b = static_cast<unsigned char>(c);
-  return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-}
-
-// Whether Cp932::ToUtf8 shows the character that starts at `at` as U+FFFD.
-bool ShownAsReplacement(std::string_view bytes, std::size_t at) {
-  const auto b = static_cast<unsigned char>(bytes[at]);
-  if (b < 0x80 || (b >= 0xA1 && b <= 0xDF)) return false;
-  return Cp932::ToUtf8(bytes.substr(at, 2)).starts_with("\xEF\xBF\xBD");
-}
-
-// Bytes of the character at `at` as Cp932::ToUtf8 reads it: a lead byte
-// and the byte after it when together they form a character, else one.
-std::size_t ShownLength(std::string_view bytes, std::size_t at) {
-  if (!IsLeadByte(bytes[at]) || at + 1 == bytes.size()) return 1;
-  return ShownAsReplacement(bytes, at) ? 1 : 2;
-}
-
 // Text in UTF-16 starts with its byte-order mark, or, being mostly ASCII,
 // has a NUL as every other byte.
 bool LooksLikeUtf16(std::string_view start) {
@@ -63,12 +44,14 @@ void LineMode::TooLong() {
 bool LineMode::Begin(std::span<char>& line) {
   ++lineNumber_;
   const std::string_view text(line.data(), line.size());
-  if (lineNumber_ == 1 && LooksLikeUtf16(text)) {
+  // Up to the first line with text: UTF-16 input may start with empty lines.
+  if (!sawText_ && LooksLikeUtf16(text)) {
     output_.Flush();
     Message(err_, kUtf16);
     stopped_ = true;
     return false;
   }
+  sawText_ = sawText_ || !text.empty();
   if (!line.empty() && line.back() == '\r') line = line.first(line.size() - 1);
   if (raw_) return true;  // a NUL ends the routine's text, as documented
   if (lineNumber_ == 1 && text.starts_with(kByteOrderMark)) {

@@ -57,6 +57,7 @@ class LineMode {
   std::string error_;
   unsigned long long lineNumber_ = 0;
   bool stopped_ = false;
+  bool sawText_ = false;  // a line before this one had text
   PatternCache cache_;
 };
 

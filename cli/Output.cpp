@@ -18,6 +18,22 @@ void AppendShown(std::string_view result, bool raw, std::string& out) {
   }
 }
 
+bool IsLeadByte(char c) {
+  const auto b = static_cast<unsigned char>(c);
+  return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
+
+bool ShownAsReplacement(std::string_view bytes, std::size_t at) {
+  const auto b = static_cast<unsigned char>(bytes[at]);
+  if (b < 0x80 || (b >= 0xA1 && b <= 0xDF)) return false;
+  return Cp932::ToUtf8(bytes.substr(at, 2)).starts_with("\xEF\xBF\xBD");
+}
+
+std::size_t ShownLength(std::string_view bytes, std::size_t at) {
+  if (!IsLeadByte(bytes[at]) || at + 1 == bytes.size()) return 1;
+  return ShownAsReplacement(bytes, at) ? 1 : 2;
+}
+
 bool PatternBytes(std::string_view text, bool raw, std::string& bytes, std::FILE* err) {
   bytes.clear();
   if (raw) {
@@ -61,14 +77,22 @@ void Output::Flush() {
 
 namespace {
 
-// Bytes of `result` up to a block, ending before a byte that cannot be the
-// second of a pair, so that no pair is split.
+// Bytes of `result` up to about a block that end with a character, so that
+// no pair is split: before a byte below 0x40 (never the second of a pair),
+// or after two ASCII bytes; where the last half block has neither, the
+// characters are counted from the start.
 std::size_t BlockOf(std::string_view result, bool raw, std::size_t block) {
-  std::size_t size = std::min(result.size(), block);
-  while (!raw && size < result.size() && static_cast<unsigned char>(result[size]) >= 0x40) {
-    ++size;
+  if (raw || result.size() <= block) return std::min(result.size(), block);
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(result[i]); };
+  for (std::size_t end = block; end > block / 2; --end) {
+    if (byte(end) < 0x40 || byte(end - 1) < 0x40 ||
+        (byte(end - 1) < 0x80 && byte(end - 2) < 0x80)) {
+      return end;
+    }
   }
-  return size;
+  std::size_t end = 0;
+  while (end < block) end += ShownLength(result, end);
+  return end;
 }
 
 }  // namespace

@@ -12,6 +12,15 @@ namespace NumEditCli {
 /// unchanged when `raw`, else UTF-8.
 void AppendShown(std::string_view result, bool raw, std::string& out);
 
+/// Whether a byte starts a double-byte character of code page 932.
+bool IsLeadByte(char c);
+/// Bytes of the character at `at` (a character's start) as
+/// Cp932::AppendUtf8 reads it: a lead byte and the next when together they
+/// form a character, else one.
+std::size_t ShownLength(std::string_view bytes, std::size_t at);
+/// Whether Cp932::AppendUtf8 shows the character that starts at `at` as U+FFFD.
+bool ShownAsReplacement(std::string_view bytes, std::size_t at);
+
 /// The routine's bytes of the PATTERN operand; false, after the message
 /// "PATTERN: …" on `err`, when it has no code page 932 form.
 bool PatternBytes(std::string_view text, bool raw, std::string& bytes, std::FILE* err);

@@ -100,19 +100,20 @@ int RunProbe(const Options& options, std::FILE* out, std::FILE* err) {
 
   // Integer digits: the longest run of 9s that fits, with every fraction
   // digit; then the longest negative one.
-  const auto valueOf = [&](std::string_view sign, std::size_t digits) -> std::string_view {
-    value.assign(sign);
+  const auto valueOf = [&](bool minus, std::size_t digits) -> std::string_view {
+    value.assign(minus ? 1 : 0, '-');
     value.append(digits, '9');
     value += fractionNines;
-    if (value.empty()) value = "0";
+    if (value.empty()) value += '0';
     return value;
   };
-  const std::optional<std::size_t> integer = Largest(
-      0, IntegerRoom(pattern), width, [&](std::size_t n) { return trials.Fits(valueOf("", n)); });
+  const std::optional<std::size_t> integer =
+      Largest(0, IntegerRoom(pattern), width,
+              [&](std::size_t n) { return trials.Fits(valueOf(false, n)); });
   // A negative value needs a digit, before or after the point.
   const std::optional<std::size_t> negative =
       Largest(fraction > 0 ? 0 : 1, integer.value_or(0), width,
-              [&](std::size_t n) { return trials.Fits(valueOf("-", n)); });
+              [&](std::size_t n) { return trials.Fits(valueOf(true, n)); });
   // Overflow shows '*' where the pattern has integer positions; where it
   // starts with its point, integer digits are lost instead.
   const std::string_view inForce = pattern.empty() ? RV_COM6B::kDefaultPattern : pattern;
@@ -129,8 +130,8 @@ int RunProbe(const Options& options, std::FILE* out, std::FILE* err) {
     show(smallest);
     show("-" + smallest);
   }
-  if (integer && (*integer > 0 || fraction > 0)) show(std::string(valueOf("", *integer)));
-  if (negative) show(std::string(valueOf("-", *negative)));
+  if (integer && (*integer > 0 || fraction > 0)) show(std::string(valueOf(false, *integer)));
+  if (negative) show(std::string(valueOf(true, *negative)));
   if (integer) {
     std::string firstOverflow = "1" + std::string(*integer, '0');
     if (!trials.Fits(firstOverflow)) show(std::move(firstOverflow));

@@ -256,9 +256,9 @@ void Place(const Layout& layout, std::string_view pattern, std::string_view text
   // pattern's commas between them; a value that does not fit is all '*'
   // before the point.
   const bool overflow = value.intDigits > layout.maxIntDigits;
+  EditStatus found;
   if constexpr (kStatus) {
-    *status = EditStatus{};
-    status->overflow = intWidth > 0 ? overflow : AnyNonZeroDigit(value.intBegin, value.intEnd);
+    found.overflow = intWidth > 0 ? overflow : AnyNonZeroDigit(value.intBegin, value.intEnd);
   }
   Pos lead = intWidth;  // position of the most significant digit
   if (overflow) {
@@ -312,10 +312,12 @@ void Place(const Layout& layout, std::string_view pattern, std::string_view text
       if (r == intWidth) out[intWidth] = ' ';
     }
   }
+
   if constexpr (kStatus) {
-    status->truncated = placed < value.fracDigits && AnyNonZeroDropped(value, placed);
+    found.truncated = placed < value.fracDigits && AnyNonZeroDropped(value, placed);
   }
 
+  bool noSignRoom = false;
   // The sign floats to the left of the first significant character, looked
   // for from the first place one can be.
   if (patternSign != ' ') {
@@ -335,9 +337,14 @@ void Place(const Layout& layout, std::string_view pattern, std::string_view text
         out[q - 1] = sign;
       } else if (sign != ' ') {
         std::fill(out, out + width, '*');  // no room for the sign
-        if constexpr (kStatus) status->noSignRoom = true;
+        noSignRoom = true;
       }
     }
+  }
+  // Stored last: stores through `out` may alias `*status`.
+  if constexpr (kStatus) {
+    found.noSignRoom = noSignRoom;
+    *status = found;
   }
 }
 
@@ -504,7 +511,7 @@ const char* CobolSymbol(char c) {
 }  // namespace
 
 std::vector<PatternWarning> LintPattern(std::string_view pattern) {
-  std::vector<PatternWarning> warnings;
+  std::vector<PatternWarning> warnings;  // added in column order
   const auto warn = [&](std::size_t index, std::string text) {
     warnings.push_back(PatternWarning{index + 1, std::move(text)});
   };
@@ -583,9 +590,6 @@ std::vector<PatternWarning> LintPattern(std::string_view pattern) {
     if (text.empty()) what += "; every result is empty (only an empty pattern means the default)";
     if (after > 0 || text.empty()) warn(text.size(), std::move(what));
   }
-  std::stable_sort(
-      warnings.begin(), warnings.end(),
-      [](const PatternWarning& a, const PatternWarning& b) { return a.column < b.column; });
   return warnings;
 }
 

@@ -243,6 +243,14 @@ TEST(NumEditCli, NulAndUtf16Input) {
       {__LINE__, {"--raw", "--batch"}, little, {1, "", utf16}},
       {__LINE__, {"--check"}, "\xFF\xFE" + little, {1, "", utf16}},
       {__LINE__, {"--batch"}, "5\0"s, {1, "", utf16}},
+      // Empty lines first: the first line with text tells.
+      {__LINE__, {"--raw", "--batch"}, "\n\0" + little, {1, "         0\n", utf16}},
+      {__LINE__,
+       {"--batch"},
+       "\n\n5\n\0"
+       "1\0"s,
+       {1, "         0\n         0\n         5\n\n",
+        "numedit: line 4: NUL at byte offset 0 (only --raw takes a NUL, as the end of a text)\n"}},
       // Not UTF-16: NULs in other places, and a raw text cut by a NUL.
       {__LINE__, {"--raw", "--batch"}, "1\0\tZZ9\n"s, {0, "  1\n", ""}},
   });
@@ -441,6 +449,110 @@ TEST(NumEditCli, BatchAgreesWithTheRoutine) {
     EXPECT_EQ(outcome.err, "");
     EXPECT_EQ(outcome.status, 0);
     EXPECT_TRUE(outcome.out == expected) << "the outputs differ";
+  }
+}
+
+// About a hundred patterns, cycled so that the batch's cache of compiled
+// patterns evicts and compiles again; every line agrees with the routine, in
+// batch and in check mode.
+TEST(NumEditCli, BatchAgreesAcrossCacheEvictions) {
+  const std::vector<std::string> stems = {"9",  "Z",   "-",    "+",  "\\",  "ZZ,ZZ", "--,--",
+                                          "99", "9,9", "\\\\", "++", "ZZ9", "-Z9",   "9.9"};
+  std::vector<std::string> patterns;
+  for (std::size_t i = 0; patterns.size() < 100; ++i) {
+    std::string pattern = stems[i % stems.size()] + std::string(1 + i / stems.size(), '9');
+    if (i % 3 == 1) pattern += ".99";
+    if (i % 5 == 2) pattern += "-";
+    patterns.push_back(pattern);
+  }
+  const std::vector<std::string> values = {"0",     "-1",   "12.345", "-1234567.5", "\\1,234",
+                                           "99999", "-.05", "7-",     "1\x82\xA0",  "abc"};
+  for (const bool raw : {true, false}) {
+    SCOPED_TRACE(raw ? "raw" : "UTF-8");
+    std::string batchInput, checkInput, expected;
+    std::size_t lines = 0;
+    for (int round = 0; round < 5; ++round) {
+      for (std::size_t i = 0; i < patterns.size(); ++i, ++lines) {
+        const std::string& value = values[(i + round) % values.size()];
+        const std::string result = RV_COM6B::NumEditStr(value, patterns[i]);
+        const auto shown = [&](const std::string& bytes) {
+          return raw ? bytes : Cp932::ToUtf8(bytes);
+        };
+        batchInput += shown(value) + "\t" + shown(patterns[i]) + "\n";
+        checkInput += shown(value) + "\t" + shown(patterns[i]) + "\t" + shown(result) + "\n";
+        expected += shown(result) + "\n";
+      }
+    }
+    const std::vector<std::string> rawOption =
+        raw ? std::vector<std::string>{"--raw"} : std::vector<std::string>{};
+    std::vector<std::string> batch = rawOption, check = rawOption;
+    batch.push_back("--batch");
+    check.push_back("--check");
+    const Outcome edited = RunCommand(batch, batchInput);
+    EXPECT_EQ(edited.err, "");
+    EXPECT_TRUE(edited.out == expected) << "the outputs differ";
+    EXPECT_EQ(RunCommand(check, checkInput).out,
+              std::to_string(lines) + " cases, 0 differ, 0 bad\n");
+  }
+}
+
+// Results of patterns too long for the cache: handed on a block at a time,
+// never splitting a double-byte character across the 64 KiB blocks; and in
+// check mode compared like any other.
+TEST(NumEditCli, LongPatternResults) {
+  const std::string kanji = "\x82\xA0";  // one double-byte character
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      // A pair across the first block's end, after ASCII.
+      {std::string(65535, '1') + kanji + "22", std::string(65539, 'Z')},
+      {std::string(65534, '1') + kanji + "22", std::string(65538, 'Z')},
+      // Nothing but pairs, for two blocks and more.
+      {[&] {
+         std::string value;
+         for (int i = 0; i < 70000; ++i) value += kanji;
+         return value;
+       }(),
+       std::string(140001, 'Z')},
+      // A pair split by the edit, and a result of letters longer than a block.
+      {"1." + kanji, std::string(300, 'Z') + ".9"},
+      {std::string(200000, 'A'), std::string(200000, '9')},
+  };
+  for (const bool raw : {true, false}) {
+    SCOPED_TRACE(raw ? "raw" : "UTF-8");
+    std::string batchInput, checkInput, differInput, expected;
+    for (const auto& [value, pattern] : cases) {
+      const auto shown = [&](const std::string& bytes) {
+        return raw ? bytes : Cp932::ToUtf8(bytes);
+      };
+      const std::string result = RV_COM6B::NumEditStr(value, pattern);
+      ASSERT_GT(pattern.size(), 256u);
+      batchInput += shown(value) + "\t" + shown(pattern) + "\n";
+      checkInput += shown(value) + "\t" + shown(pattern) + "\t" + shown(result) + "\n";
+      differInput += shown(value) + "\t" + shown(pattern) + "\t" + shown(result) + "x\n";
+      expected += shown(result) + "\n";
+    }
+    const std::vector<std::string> batch =
+        raw ? std::vector<std::string>{"--raw", "--batch"} : std::vector<std::string>{"--batch"};
+    const std::vector<std::string> check =
+        raw ? std::vector<std::string>{"--raw", "--check"} : std::vector<std::string>{"--check"};
+    const Outcome edited = RunCommand(batch, batchInput);
+    EXPECT_EQ(edited.err, "");
+    EXPECT_TRUE(edited.out == expected) << "the outputs differ";
+    EXPECT_EQ(RunCommand(check, checkInput).out,
+              std::to_string(cases.size()) + " cases, 0 differ, 0 bad\n");
+    const Outcome differ = RunCommand(check, differInput);
+    EXPECT_TRUE(differ.out.ends_with(std::to_string(cases.size()) + " cases, " +
+                                     std::to_string(cases.size()) + " differ, 0 bad\n"));
+    // Each report shows the result whole, as the batch shows it.
+    std::size_t at = 0;
+    for (std::size_t line = 0, from = 0; line < cases.size(); ++line) {
+      const std::size_t end = expected.find('\n', from);
+      const std::string result = expected.substr(from, end - from);
+      from = end + 1;
+      const std::string got =
+          (raw ? "got \"" : "got \xC2\xAB") + result + (raw ? "\"\n" : "\xC2\xBB\n");
+      at = differ.out.find(got, at);
+      ASSERT_NE(at, std::string::npos) << "line " << line + 1;
+    }
   }
 }
 

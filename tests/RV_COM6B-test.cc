@@ -584,6 +584,13 @@ void* operator new(std::size_t size) {
 // Not inlined, so the compiler does not see free() meet a pointer from new.
 [[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
 [[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+// The nothrow forms too (std::stable_sort uses them), so that every delete
+// above meets memory from malloc.
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  if (gAllocations >= 0) ++gAllocations;
+  return std::malloc(size ? size : 1);
+}
+[[gnu::noinline]] void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 namespace {
 

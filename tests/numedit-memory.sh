@@ -2,8 +2,10 @@
 # numedit --batch under a 200 MB address-space limit: an 80 MB value and an
 # 80 MB pattern are edited (a line takes about twice its length at most), a
 # 200 MB line is reported as too long and the lines after it still answered.
-# Then a million lines, each with a pattern of its own, under 40 MB: the
-# compiled patterns are kept in a cache of bounded size.
+# Then numedit --check under 190 MB: a 60 MB line that differs is reported
+# (a line takes about 2.5 times its length at most), a 200 MB line is bad,
+# and each line counts once. Then a million lines, each with a pattern of its
+# own, under 40 MB: the compiled patterns are kept in a cache of bounded size.
 # Usage: numedit-memory.sh NUMEDIT
 set -euo pipefail
 numedit=$1
@@ -37,6 +39,30 @@ for mode in --raw ""; do
     ! cmp -s "$tmp/out" "$tmp/expected"; then
     echo "numedit $mode --batch: status $status, messages: $message" >&2
     cmp "$tmp/out" "$tmp/expected" >&2 || true
+    failed=1
+  fi
+done
+
+{
+  printf '1\tZ9\t 1\n1\t'
+  repeat 30000000 Z
+  printf '\t'
+  repeat 30000000 x
+  printf '\n'
+  repeat 200000000 1
+  printf '\n2\tZ9\t2\n'
+} >"$tmp/in"
+for mode in --raw ""; do
+  (
+    ulimit -v 190000
+    exec "$numedit" $mode --check "$tmp/in" >"$tmp/out" 2>"$tmp/err"
+  ) && status=0 || status=$?
+  message=$(cat "$tmp/err")
+  summary=$(tail -n 1 "$tmp/out")
+  reports=$(grep -c '^line [24]: ' "$tmp/out" || true)
+  if [[ $status != 1 || $message != "numedit: line 3: too long to edit (out of memory)" ||
+    $summary != "4 cases, 2 differ, 1 bad" || $reports != 2 ]]; then
+    echo "numedit $mode --check: status $status, '$summary', $reports reports, messages: $message" >&2
     failed=1
   fi
 done
