@@ -336,17 +336,21 @@ print(sum(1 for _ in values))
     assert int(done.stdout) > 0, done.stderr
 
 
-def test_edit_many_keeps_no_copy_of_its_values():
+@pytest.mark.parametrize("make_value", ['"-1234.5"', 'f"¥{n}.5"'], ids=["ascii", "converted"])
+def test_edit_many_keeps_no_copy_of_its_values(make_value):
     # Peak memory over the results themselves stays under a pointer a value:
-    # neither the values nor the results are copied whole on the way.
-    done = run_python("""
-import resource, sys, rvnumedit
+    # neither the values nor the results are copied whole on the way, and no
+    # str is left holding a second, UTF-8 form of itself.
+    done = run_python(f"""
+import sys, rvnumedit
 count = 1_000_000
-values = ["-1234.5"] * count
+values = [{make_value} for n in range(count)]
 compiled = rvnumedit.NumEditPattern("ZZZ,ZZ9.99")
 compiled.edit_many(values[:10000])
-def peak():
-    return resource.getrusage(resource.RUSAGE_SELF).ru_maxrss * 1024
+def peak():  # this process's own high-water mark (ru_maxrss carries the parent's)
+    with open("/proc/self/status") as status:
+        line = next(line for line in status if line.startswith("VmHWM:"))
+    return int(line.split()[1]) * 1024
 before = peak()
 results = compiled.edit_many(values)
 grown = peak() - before
@@ -354,7 +358,7 @@ needed = sys.getsizeof(results) + sum(map(sys.getsizeof, results))
 print(grown - needed, 8 * count)
 """)
     extra, limit = map(int, done.stdout.split())
-    assert extra < limit
+    assert extra < limit, (extra, limit)
 
 
 def stub_names():
