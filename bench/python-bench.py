@@ -113,12 +113,13 @@ def bench_dask(lines, repeat):
             clusters[workers] = (cluster, client, time.perf_counter() - start)
 
         def cpu_time(client):
-            # Of this process (the client and the scheduler) and of the workers.
-            total = sum(os.times()[:2])
-            return total + (sum(client.run(lambda: sum(os.times()[:2])).values()) if client else 0)
+            # Of the workers, and of this process (the client and the scheduler).
+            workers = sum(client.run(lambda: sum(os.times()[:2])).values()) if client else 0
+            return workers, sum(os.times()[:2])
 
         wall = {name: [] for name in ("alone", 1, 2)}
         cpu = {name: [] for name in ("alone", 1, 2)}
+        worker_cpu = {name: [] for name in ("alone", 1, 2)}
         for _ in range(repeat):
             for name in ("alone", 1, 2):
                 client = clusters[name][1] if name != "alone" else None
@@ -127,7 +128,9 @@ def bench_dask(lines, repeat):
                     wall[name].append(timed(lambda: edit_on_dask.edit_files(client, paths, out_dir)))
                 else:
                     wall[name].append(timed(one_process))
-                cpu[name].append(cpu_time(client) - before)
+                after = cpu_time(client)
+                worker_cpu[name].append(after[0] - before[0])
+                cpu[name].append(after[0] - before[0] + after[1] - before[1])
         print(f"one process, no Dask, 4 files of {lines:,} lines: "
               f"median {statistics.median(wall['alone']):.2f} s "
               f"(fastest {min(wall['alone']):.2f} s), CPU {statistics.median(cpu['alone']):.2f} s")
@@ -140,7 +143,8 @@ def bench_dask(lines, repeat):
             ratios = [a / b for a, b in zip(wall[workers], wall["alone"])]
             print(f"Dask, {workers} worker process{'es' if workers > 1 else ''}: "
                   f"median {statistics.median(wall[workers]):.2f} s "
-                  f"(fastest {min(wall[workers]):.2f} s), CPU {statistics.median(cpu[workers]):.2f} s; "
+                  f"(fastest {min(wall[workers]):.2f} s), CPU {statistics.median(cpu[workers]):.2f} s "
+                  f"(workers {statistics.median(worker_cpu[workers]):.2f} s); "
                   f"median {statistics.median(ratios):.2f}x one process (range {min(ratios):.2f}x "
                   f"to {max(ratios):.2f}x, fastest {min(wall[workers]) / min(wall['alone']):.2f}x); "
                   f"cluster start {started:.2f} s, stop {stopped:.2f} s")
