@@ -40,13 +40,15 @@ class LengthLimit : public QValidator {
 // "1234567890", then a '.' for each column, a '+' at every fifth, and at
 // every tenth the number of tens, its last digit in that column.
 QString RulerText(int columns) {
-  QString text = QStringLiteral("1234567890");
-  if (columns <= text.size()) return text;
-  text.reserve(columns);
-  for (int c = text.size() + 1; c <= columns; ++c) text += c % 5 == 0 ? u'+' : u'.';
+  const QString designed = QStringLiteral("1234567890");
+  if (columns <= designed.size()) return designed;
+  QString text(columns, u'.');
+  QChar* at = text.data();  // at[c - 1] is column c
+  std::copy(designed.cbegin(), designed.cend(), at);
+  for (int c = 15; c <= columns; c += 5) at[c - 1] = u'+';
   for (int tens = 2; tens * 10 <= columns; ++tens) {
     const QString number = QString::number(tens);
-    text.replace(tens * 10 - number.size(), number.size(), number);
+    std::copy(number.cbegin(), number.cend(), at + tens * 10 - number.size());
   }
   return text;
 }

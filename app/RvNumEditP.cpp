@@ -51,7 +51,7 @@ std::optional<int> AnswerHelpOrVersion(int argc, char* argv[]) {
     return 0;
   }
   if (parser.isSet(version)) {
-    std::fputs("RvNumEditP " RVNUMEDIT_VERSION "\n", stdout);
+    std::fputs("RvNumEditP " NUMEDIT_VERSION "\n", stdout);
     return 0;
   }
   return std::nullopt;
