@@ -2,7 +2,7 @@
 """Times the Python module against Python's own number formatting, and the Dask recipe.
 
 Usage: PYTHONPATH=build/bench/python/module:python bench/python-bench.py
-           [--values N] [--repeat R] [--lines N] [--dask-repeat R] [--no-dask]
+           [--values N] [--repeat R] [--lines N] [--dask-repeat R] [--no-dask] [--big N]
 
 1. NumEditPattern("ZZZ,ZZ9.99").edit_many(values) against
    [format(float(v), ",.2f") for v in values], on the same N typical values,
@@ -10,7 +10,9 @@ Usage: PYTHONPATH=build/bench/python/module:python bench/python-bench.py
    range, and the fastest over the fastest.
 2. num_edit_str(v, "ZZZ,ZZ9.99") a call against format(float(v), ",.2f") a
    call, each in a list comprehension over the same values, likewise.
-3. The Dask recipe (python/edit_on_dask.py) over 4 files of N lines from
+3. edit_many over one list of 10,000,000 values (--big): its time, and how
+   far the peak memory grows beside the results' own size.
+4. The Dask recipe (python/edit_on_dask.py) over 4 files of N lines from
    tools/make-batch-sample.py, on a local cluster of 2 worker processes and
    of 1, against the recipe's own edit_lines run in this one process with no
    Dask; and what starting and stopping the cluster costs.
@@ -70,6 +72,24 @@ def bench_module(count, repeat):
     compare(f"num_edit_str a call / format a call ({count:,} calls)",
             lambda: [num_edit_str(v, PATTERN) for v in values],
             lambda: [format(float(v), ",.2f") for v in values], repeat)
+
+
+def high_water_mib():
+    with open("/proc/self/status") as status:
+        return int(next(line for line in status if line.startswith("VmHWM:")).split()[1]) // 1024
+
+
+def bench_big(count):
+    """edit_many over one list of `count` values: its time, and what the peak grew by."""
+    values = [f"{n % 1_000_000}.{n % 100}" for n in range(count)]
+    compiled = rvnumedit.NumEditPattern(PATTERN)
+    before = high_water_mib()
+    took = time.perf_counter()
+    results = compiled.edit_many(values)
+    took = time.perf_counter() - took
+    needed = (sys.getsizeof(results) + sum(map(sys.getsizeof, results))) // 2**20
+    print(f"edit_many over one list of {count:,} values: {took:.2f} s, peak grew "
+          f"{high_water_mib() - before} MiB for {needed} MiB of results")
 
 
 def bench_dask(lines, repeat):
@@ -157,8 +177,12 @@ def main():
     parser.add_argument("--lines", type=int, default=1_000_000)
     parser.add_argument("--dask-repeat", type=int, default=5)
     parser.add_argument("--no-dask", action="store_true")
+    parser.add_argument("--big", type=int, default=10_000_000,
+                        help="values of the one long list (0: none)")
     args = parser.parse_args()
     bench_module(args.values, args.repeat)
+    if args.big:
+        bench_big(args.big)
     if not args.no_dask:
         bench_dask(args.lines, args.dask_repeat)
 
