@@ -1,9 +1,12 @@
 // Times the library's UTF-8 and C entries beside the C++ entries they wrap,
-// in the same run, and prints each as a ratio to its own:
+// in the same run, and prints each as a ratio to its own, in CPU time (the
+// development machine is shared, and a benchmark often waits for a core):
 //   C pattern edit  rvnumedit_pattern_edit, compiled pattern, caller's buffer,
 //                   over NumEditPattern::EditTo into a reused string;
-//   Utf8 Edit       NumEditPatternUtf8::Edit over NumEditPattern::Edit;
-//   NumEditStrUtf8  over NumEditStr.
+//   Utf8Edit        NumEditPatternUtf8::Edit over NumEditPattern::Edit with
+//                   the edit status, which the UTF-8 entries always give;
+//   NumEditStrUtf8  over NumEditStr with the edit status;
+// and the last two over the C++ entries without the status.
 // The texts are ASCII, as most texts are. Repetitions run interleaved, so a
 // noisy machine slows all of them alike; the ratios are the median over the
 // repetitions, with their range.
@@ -13,6 +16,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <string_view>
@@ -95,6 +99,19 @@ void BM_Edit(benchmark::State& state) {
   Items(state);
 }
 
+void BM_EditStatus(benchmark::State& state) {
+  std::vector<RV_COM6B::NumEditPattern> patterns;
+  for (const Case& c : kCases) patterns.emplace_back(c.pattern);
+  RV_COM6B::EditStatus status;
+  for (auto _ : state) {
+    for (std::size_t i = 0; i < kCases.size(); ++i) {
+      benchmark::DoNotOptimize(patterns[i].Edit(kCases[i].value, status));
+      benchmark::DoNotOptimize(status);
+    }
+  }
+  Items(state);
+}
+
 void BM_Utf8Edit(benchmark::State& state) {
   std::vector<RV_COM6B::NumEditPatternUtf8> patterns;
   std::string error;
@@ -115,6 +132,17 @@ void BM_NumEditStr(benchmark::State& state) {
   Items(state);
 }
 
+void BM_NumEditStrStatus(benchmark::State& state) {
+  RV_COM6B::EditStatus status;
+  for (auto _ : state) {
+    for (const Case& c : kCases) {
+      benchmark::DoNotOptimize(RV_COM6B::NumEditStr(c.value, c.pattern, status));
+      benchmark::DoNotOptimize(status);
+    }
+  }
+  Items(state);
+}
+
 void BM_NumEditStrUtf8(benchmark::State& state) {
   for (auto _ : state) {
     for (const Case& c : kCases) {
@@ -130,19 +158,24 @@ struct Ratio {
   double goal;
 };
 
-constexpr std::array<Ratio, 3> kRatios{{
+// The UTF-8 entries always give the edit status, so their goals are over
+// the C++ entries that give it too; the ratios over the plain ones, which
+// give no status, are shown beside them.
+constexpr std::array<Ratio, 5> kRatios{{
     {"BM_CPatternEdit", "BM_EditTo", 1.2},
-    {"BM_Utf8Edit", "BM_Edit", 1.5},
-    {"BM_NumEditStrUtf8", "BM_NumEditStr", 1.5},
+    {"BM_Utf8Edit", "BM_EditStatus", 1.5},
+    {"BM_NumEditStrUtf8", "BM_NumEditStrStatus", 1.5},
+    {"BM_Utf8Edit", "BM_Edit", 0},
+    {"BM_NumEditStrUtf8", "BM_NumEditStr", 0},
 }};
 
-// Keeps the time of every repetition, besides printing as usual.
+// Keeps the CPU time of every repetition, besides printing as usual.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
       if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-        times_[run.run_name.function_name].push_back(run.GetAdjustedRealTime());
+        times_[run.run_name.function_name].push_back(run.GetAdjustedCPUTime());
       }
     }
     ConsoleReporter::ReportRuns(runs);
@@ -166,9 +199,10 @@ class RatioReporter : public benchmark::ConsoleReporter {
       const double median = n % 2 == 1 ? ratios[n / 2] : (ratios[n / 2 - 1] + ratios[n / 2]) / 2;
       const double fastest = *std::min_element(found->second.begin(), found->second.end()) /
                              *std::min_element(base->second.begin(), base->second.end());
-      std::printf("  %-15s over %-13s %5.2fx (%.2fx to %.2fx), fastest %.2fx; goal %.1fx\n",
-                  ratio.name + 3, ratio.over + 3, median, ratios.front(), ratios.back(), fastest,
-                  ratio.goal);
+      std::printf("  %-15s over %-17s %5.2fx (%.2fx to %.2fx), fastest %.2fx", ratio.name + 3,
+                  ratio.over + 3, median, ratios.front(), ratios.back(), fastest);
+      if (ratio.goal > 0) std::printf("; goal %.1fx", ratio.goal);
+      std::printf("\n");
     }
   }
 
@@ -185,16 +219,29 @@ int main(int argc, char** argv) {
   std::string interleaving = "--benchmark_enable_random_interleaving=true";
   args.push_back(repetitions.data());
   args.push_back(interleaving.data());
-  for (int i = 1; i < argc; ++i) args.push_back(argv[i]);
+  // --fixed_iterations=N runs each benchmark exactly N times, for counting
+  // instructions (bench/capi-count-instructions.sh).
+  long fixedIterations = 0;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg.starts_with("--fixed_iterations=")) {
+      fixedIterations = std::atol(argv[i] + arg.find('=') + 1);
+    } else {
+      args.push_back(argv[i]);
+    }
+  }
   for (const auto& [name, function] :
        std::vector<std::pair<const char*, void (*)(benchmark::State&)>>{
            {"BM_EditTo", BM_EditTo},
            {"BM_CPatternEdit", BM_CPatternEdit},
            {"BM_Edit", BM_Edit},
+           {"BM_EditStatus", BM_EditStatus},
            {"BM_Utf8Edit", BM_Utf8Edit},
            {"BM_NumEditStr", BM_NumEditStr},
+           {"BM_NumEditStrStatus", BM_NumEditStrStatus},
            {"BM_NumEditStrUtf8", BM_NumEditStrUtf8}}) {
-    benchmark::RegisterBenchmark(name, function);
+    benchmark::internal::Benchmark* registered = benchmark::RegisterBenchmark(name, function);
+    if (fixedIterations > 0) registered->Iterations(fixedIterations);
   }
   int count = static_cast<int>(args.size());
   benchmark::Initialize(&count, args.data());

@@ -2,7 +2,7 @@
 """Times the Python module against Python's own number formatting, and the Dask recipe.
 
 Usage: PYTHONPATH=build/bench/python/module:python bench/python-bench.py
-           [--values N] [--repeat R] [--lines N] [--no-dask]
+           [--values N] [--repeat R] [--lines N] [--dask-repeat R] [--no-dask]
 
 1. NumEditPattern("ZZZ,ZZ9.99").edit_many(values) against
    [format(float(v), ",.2f") for v in values], on the same N typical values,
@@ -102,25 +102,47 @@ def bench_dask(lines, repeat):
                         out.write(text.encode("utf-8", "surrogateescape"))
                         first = False
 
-        alone = [timed(one_process) for _ in range(repeat)]
-        print(f"one process, no Dask, 4 files of {lines:,} lines: "
-              f"median {statistics.median(alone):.2f} s (fastest {min(alone):.2f} s)")
+        # Both clusters stay up through the runs, which take turns with the
+        # single process, so that the machine's load falls on all alike.
+        clusters = {}
         for workers in (1, 2):
             start = time.perf_counter()
             cluster = edit_on_dask.local_cluster(workers)
             client = distributed.Client(cluster)
             client.wait_for_workers(workers)
-            started = time.perf_counter() - start
-            runs = [timed(lambda: edit_on_dask.edit_files(client, paths, out_dir))
-                    for _ in range(repeat)]
+            clusters[workers] = (cluster, client, time.perf_counter() - start)
+
+        def cpu_time(client):
+            # Of this process (the client and the scheduler) and of the workers.
+            total = sum(os.times()[:2])
+            return total + (sum(client.run(lambda: sum(os.times()[:2])).values()) if client else 0)
+
+        wall = {name: [] for name in ("alone", 1, 2)}
+        cpu = {name: [] for name in ("alone", 1, 2)}
+        for _ in range(repeat):
+            for name in ("alone", 1, 2):
+                client = clusters[name][1] if name != "alone" else None
+                before = cpu_time(client)
+                if client:
+                    wall[name].append(timed(lambda: edit_on_dask.edit_files(client, paths, out_dir)))
+                else:
+                    wall[name].append(timed(one_process))
+                cpu[name].append(cpu_time(client) - before)
+        print(f"one process, no Dask, 4 files of {lines:,} lines: "
+              f"median {statistics.median(wall['alone']):.2f} s "
+              f"(fastest {min(wall['alone']):.2f} s), CPU {statistics.median(cpu['alone']):.2f} s")
+        for workers in (1, 2):
+            cluster, client, started = clusters[workers]
             start = time.perf_counter()
             client.close()
             cluster.close()
             stopped = time.perf_counter() - start
-            median = statistics.median(runs)
+            ratios = [a / b for a, b in zip(wall[workers], wall["alone"])]
             print(f"Dask, {workers} worker process{'es' if workers > 1 else ''}: "
-                  f"median {median:.2f} s (fastest {min(runs):.2f} s), "
-                  f"{median / statistics.median(alone):.2f}x one process; "
+                  f"median {statistics.median(wall[workers]):.2f} s "
+                  f"(fastest {min(wall[workers]):.2f} s), CPU {statistics.median(cpu[workers]):.2f} s; "
+                  f"median {statistics.median(ratios):.2f}x one process (range {min(ratios):.2f}x "
+                  f"to {max(ratios):.2f}x, fastest {min(wall[workers]) / min(wall['alone']):.2f}x); "
                   f"cluster start {started:.2f} s, stop {stopped:.2f} s")
 
 
@@ -129,11 +151,12 @@ def main():
     parser.add_argument("--values", type=int, default=1_000_000)
     parser.add_argument("--repeat", type=int, default=7)
     parser.add_argument("--lines", type=int, default=1_000_000)
+    parser.add_argument("--dask-repeat", type=int, default=5)
     parser.add_argument("--no-dask", action="store_true")
     args = parser.parse_args()
     bench_module(args.values, args.repeat)
     if not args.no_dask:
-        bench_dask(args.lines, max(3, args.repeat // 2))
+        bench_dask(args.lines, args.dask_repeat)
 
 
 if __name__ == "__main__":

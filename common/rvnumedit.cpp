@@ -9,15 +9,18 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "Cp932.h"
 #include "NumEditUtf8.h"
+#include "PlainText.h"
 #include "RV_COM6B.h"
 #include "RoutineText.h"
 
 struct rvnumedit_pattern {
   RV_COM6B::NumEditPattern raw;
-  bool utf8;  // takes and gives UTF-8
+  std::size_t width;  // raw.Width()
+  bool utf8;          // takes and gives UTF-8
 };
 
 namespace {
@@ -43,21 +46,29 @@ void Succeed(rvnumedit_error* error) {
 }
 
 // The text at `text` of `length` bytes (RVNUMEDIT_NUL_TERMINATED: up to its
-// NUL); false, with the error set, for a null pointer with a length.
-bool Text(const char* name, const char* text, std::size_t length, std::string_view& view,
-          rvnumedit_error* error) {
-  if (text != nullptr) {
-    view = length == RVNUMEDIT_NUL_TERMINATED ? std::string_view(text)
-                                              : std::string_view(text, length);
-    return true;
-  }
-  if (length == 0) {
+// NUL); false for a null pointer with a length.
+bool View(const char* text, std::size_t length, std::string_view& view) {
+  if (text == nullptr) {
     view = {};
-    return true;
+    return length == 0;
   }
+  view =
+      length == RVNUMEDIT_NUL_TERMINATED ? std::string_view(text) : std::string_view(text, length);
+  return true;
+}
+
+// The error for a null text `name` given with `length`.
+void NullText(const char* name, std::size_t length, rvnumedit_error* error) {
   Fail(error, RVNUMEDIT_NULL_ARGUMENT,
        std::string(name) + ": a null pointer" +
            (length == RVNUMEDIT_NUL_TERMINATED ? "" : " with length " + std::to_string(length)));
+}
+
+// View, and the error for a null pointer with a length.
+bool Text(const char* name, const char* text, std::size_t length, std::string_view& view,
+          rvnumedit_error* error) {
+  if (View(text, length, view)) return true;
+  NullText(name, length, error);
   return false;
 }
 
@@ -103,15 +114,19 @@ Scratch& ThreadScratch() {
   return scratch;
 }
 
+// The error for a result of `length` bytes that does not fit; returns the
+// length.
+std::size_t TooSmall(std::size_t length, std::size_t capacity, rvnumedit_error* error) {
+  Fail(error, RVNUMEDIT_BUFFER_TOO_SMALL,
+       "the result needs " + std::to_string(length) + " bytes; the buffer holds " +
+           std::to_string(capacity));
+  return length;
+}
+
 // Hands `result` to the caller by the buffer protocol; returns its length.
 std::size_t Deliver(std::string_view result, char* out, std::size_t capacity,
                     rvnumedit_error* error) {
-  if (result.size() > capacity) {
-    Fail(error, RVNUMEDIT_BUFFER_TOO_SMALL,
-         "the result needs " + std::to_string(result.size()) + " bytes; the buffer holds " +
-             std::to_string(capacity));
-    return result.size();
-  }
+  if (result.size() > capacity) return TooSmall(result.size(), capacity, error);
   std::memcpy(out, result.data(), result.size());
   if (result.size() < capacity) out[result.size()] = '\0';
   Succeed(error);
@@ -121,7 +136,7 @@ std::size_t Deliver(std::string_view result, char* out, std::size_t capacity,
 // Delivers the routine's `result` in UTF-8.
 std::size_t DeliverUtf8(std::string_view result, Scratch& scratch, char* out, std::size_t capacity,
                         rvnumedit_error* error) {
-  if (Cp932::SameInUtf8(result)) return Deliver(result, out, capacity, error);
+  if (Cp932::detail::SameInUtf8(result)) return Deliver(result, out, capacity, error);
   scratch.shown.clear();
   Cp932::AppendUtf8(result, scratch.shown);
   return Deliver(scratch.shown, out, capacity, error);
@@ -146,6 +161,47 @@ void SetStatus(unsigned* status, unsigned flags) {
   if (status != nullptr) *status = flags;
 }
 
+// rvnumedit_pattern_edit in full: every check, and UTF-8.
+[[gnu::noinline, gnu::cold]] std::size_t EditUnderPattern(const rvnumedit_pattern* pattern,
+                                                          const char* value,
+                                                          std::size_t value_length, char* out,
+                                                          std::size_t capacity, unsigned* status,
+                                                          rvnumedit_error* error) noexcept {
+  SetStatus(status, 0);
+  return Guarded(error, std::size_t{0}, [&]() -> std::size_t {
+    std::string_view v;
+    if (pattern == nullptr) {
+      Fail(error, RVNUMEDIT_NULL_ARGUMENT, "PATTERN: a null pointer");
+      return 0;
+    }
+    if (!Text("VALUE", value, value_length, v, error) || !Buffer(out, capacity, error)) return 0;
+    if (!pattern->utf8) {
+      const std::size_t width = pattern->width;
+      if (width > capacity) return TooSmall(width, capacity, error);
+      // Only an empty result (a pattern that starts with a NUL) is left.
+      Succeed(error);
+      if (width < capacity) out[width] = '\0';
+      return width;
+    }
+    Scratch& scratch = ThreadScratch();
+    std::string message;
+    Cp932::Problem problem;
+    std::string_view bytes;
+    scratch.value.clear();
+    if (!RV_COM6B::detail::ToRoutine("VALUE", v, scratch.value, bytes, message, problem)) {
+      Fail(error, CodeOf(problem), message);
+      return 0;
+    }
+    EditStatus s;
+    scratch.result.clear();
+    pattern->raw.EditTo(bytes, scratch.result, s);
+    const std::size_t length = DeliverUtf8(scratch.result, scratch, out, capacity, error);
+    if (length <= capacity) SetStatus(status, Flags(s));
+    scratch.Trim();
+    return length;
+  });
+}
+
 // A compiled pattern of code page 932 bytes, or of UTF-8 when `utf8`.
 rvnumedit_pattern* Create(const char* pattern, size_t pattern_length, bool utf8,
                           rvnumedit_error* error) {
@@ -159,7 +215,9 @@ rvnumedit_pattern* Create(const char* pattern, size_t pattern_length, bool utf8,
       Fail(error, CodeOf(problem), message);
       return nullptr;
     }
-    rvnumedit_pattern* compiled = new rvnumedit_pattern{RV_COM6B::NumEditPattern(bytes), utf8};
+    RV_COM6B::NumEditPattern raw(bytes);
+    const std::size_t width = raw.Width();
+    rvnumedit_pattern* compiled = new rvnumedit_pattern{std::move(raw), width, utf8};
     Succeed(error);
     return compiled;
   });
@@ -204,8 +262,9 @@ size_t rvnumedit_edit(const char* value, size_t value_length, const char* patter
     }
     EditStatus s;
     const std::string result = RV_COM6B::NumEditStr(v, p, s);
-    SetStatus(status, Flags(s));
-    return Deliver(result, out, capacity, error);
+    const std::size_t length = Deliver(result, out, capacity, error);
+    if (length <= capacity) SetStatus(status, Flags(s));
+    return length;
   });
 }
 
@@ -233,8 +292,8 @@ size_t rvnumedit_edit_utf8(const char* value, size_t value_length, const char* p
     }
     EditStatus s;
     const std::string result = RV_COM6B::NumEditStr(valueBytes, patternBytes, s);
-    SetStatus(status, Flags(s));
     const std::size_t length = DeliverUtf8(result, scratch, out, capacity, error);
+    if (length <= capacity) SetStatus(status, Flags(s));
     scratch.Trim();
     return length;
   });
@@ -253,44 +312,31 @@ rvnumedit_pattern* rvnumedit_pattern_create_utf8(const char* pattern, size_t pat
 void rvnumedit_pattern_free(rvnumedit_pattern* pattern) { delete pattern; }
 
 size_t rvnumedit_pattern_width(const rvnumedit_pattern* pattern) {
-  return pattern == nullptr ? 0 : pattern->raw.Width();
+  return pattern == nullptr ? 0 : pattern->width;
 }
 
 size_t rvnumedit_pattern_edit(const rvnumedit_pattern* pattern, const char* value,
                               size_t value_length, char* out, size_t capacity, unsigned* status,
                               rvnumedit_error* error) {
-  SetStatus(status, 0);
-  return Guarded(error, std::size_t{0}, [&]() -> std::size_t {
-    std::string_view v;
-    if (pattern == nullptr) {
-      Fail(error, RVNUMEDIT_NULL_ARGUMENT, "PATTERN: a null pointer");
-      return 0;
-    }
-    if (!Text("VALUE", value, value_length, v, error) || !Buffer(out, capacity, error)) return 0;
-    Scratch& scratch = ThreadScratch();
-    EditStatus s;
-    std::size_t length;
-    if (!pattern->utf8) {
-      scratch.result.clear();
-      pattern->raw.EditTo(v, scratch.result, s);
-      length = Deliver(scratch.result, out, capacity, error);
-    } else {
-      std::string message;
-      Cp932::Problem problem;
-      std::string_view bytes;
-      scratch.value.clear();
-      if (!RV_COM6B::detail::ToRoutine("VALUE", v, scratch.value, bytes, message, problem)) {
-        Fail(error, CodeOf(problem), message);
-        return 0;
+  // The common case first, with nothing to report: a raw pattern, whose
+  // results all have its width, edited in place in `out`.
+  std::string_view v;
+  if (pattern != nullptr && !pattern->utf8 && View(value, value_length, v) && out != nullptr) {
+    const std::size_t width = pattern->width;
+    if (width <= capacity) {
+      if (width < capacity) out[width] = '\0';  // the edit writes only before it
+      Succeed(error);
+      if (status != nullptr) {
+        EditStatus s;
+        pattern->raw.EditTo(v, out, s);
+        *status = Flags(s);
+      } else {
+        pattern->raw.EditTo(v, out);
       }
-      scratch.result.clear();
-      pattern->raw.EditTo(bytes, scratch.result, s);
-      length = DeliverUtf8(scratch.result, scratch, out, capacity, error);
+      return width;
     }
-    SetStatus(status, Flags(s));
-    scratch.Trim();
-    return length;
-  });
+  }
+  return EditUnderPattern(pattern, value, value_length, out, capacity, status, error);
 }
 
 int rvnumedit_is_plain_number(const char* value, size_t value_length, rvnumedit_error* error) {

@@ -83,7 +83,8 @@ const char* rvnumedit_strerror(int code);
 const char* rvnumedit_status_word(unsigned status);
 
 /* Edits `value` under `pattern` into `out`, code page 932 bytes. Sets
- * *status (when status is not NULL) to the edit's flags. */
+ * *status (when status is not NULL) to the edit's flags when the result is
+ * written, else to 0. */
 size_t rvnumedit_edit(const char* value, size_t value_length, const char* pattern,
                       size_t pattern_length, char* out, size_t capacity, unsigned* status,
                       rvnumedit_error* error);

@@ -19,7 +19,7 @@ packages=(
   hyperfine                                     # whole-command timings in bench/
   pkgconf python3                               # the library's C and Python consumers (tests)
   python3-dev pybind11-dev python3-pytest       # the Python module and its tests
-  python3-dask python3-distributed              # editing on a Dask cluster, and its test
+  python3-dask python3-distributed python3-psutil  # editing on a Dask cluster, and its test
 )
 
 missing=()
