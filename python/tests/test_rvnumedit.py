@@ -114,12 +114,13 @@ def test_agrees_with_numedit_on_generated_str(batch):
     values = generated_texts(rng, VALUE_CHARS, 3000)
     patterns = generated_texts(rng, PATTERN_CHARS, 300)
     cases = [(value, rng.choice(patterns)) for value in values]
-    expected = batch([value + "\t" + pattern for value, pattern in cases])
+    lines = [value + "\t" + pattern for value, pattern in cases]
+    expected = batch(lines)
     assert [num_edit_str(value, pattern) for value, pattern in cases] == expected
     assert [NumEditPattern(pattern).edit(value) for value, pattern in cases] == expected
     # Every entry point gives the same status as num_edit_str.
     with_status = [num_edit_str(value, pattern, status=True) for value, pattern in cases]
-    assert [text for text, _ in with_status] == expected
+    assert with_status == [tuple(line.split("\t")) for line in batch(lines, options=["--status"])]
     assert [NumEditPattern(pattern).edit(value, status=True)
             for value, pattern in cases] == with_status
     # edit_many under each pattern, with its values in their order.
@@ -129,6 +130,11 @@ def test_agrees_with_numedit_on_generated_str(batch):
         assert edited == [expected[i] for i in rows], pattern
         edited = NumEditPattern(pattern).edit_many([cases[i][0] for i in rows], status=True)
         assert edited == [with_status[i] for i in rows], pattern
+    # numedit --strict refuses exactly the values that are not plain numbers.
+    refused = [line.split("\t")[1] == "bad"
+               for line in batch(lines, options=["--strict", "--status"])]
+    assert refused == [not is_plain_number(value) for value, _ in cases]
+    assert 0 < sum(refused) < len(refused)
 
 
 def test_agrees_with_numedit_on_generated_bytes(batch):
@@ -143,8 +149,15 @@ def test_agrees_with_numedit_on_generated_bytes(batch):
 
     patterns = [text(14) for _ in range(200)]
     cases = [(text(16), rng.choice(patterns)) for _ in range(3000)]
-    expected = batch([value + b"\t" + pattern for value, pattern in cases], raw=True)
+    lines = [value + b"\t" + pattern for value, pattern in cases]
+    expected = batch(lines, raw=True)
     assert [num_edit_str(value, pattern) for value, pattern in cases] == expected
+    with_status = [(text, word.decode()) for text, word in
+                   (line.split(b"\t") for line in batch(lines, raw=True, options=["--status"]))]
+    assert [num_edit_str(value, pattern, status=True) for value, pattern in cases] == with_status
+    refused = [line.split(b"\t")[1] == b"bad"
+               for line in batch(lines, raw=True, options=["--strict", "--status"])]
+    assert refused == [not is_plain_number(value) for value, _ in cases]
     for pattern in set(patterns):
         rows = [i for i, (_, p) in enumerate(cases) if p == pattern]
         compiled = NumEditPattern(pattern)
