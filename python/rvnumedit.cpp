@@ -347,6 +347,9 @@ bool IsPlainNumber(py::handle value) {
 }  // namespace
 
 PYBIND11_MODULE(rvnumedit, m) {
+  // Each docstring opens with its signature in Python's types.
+  py::options options;
+  options.disable_function_signatures();
   m.doc() = R"(Numeric editing after the manner of a COBOL numeric-edited picture.
 
 A value text such as "-1234.5" is edited under a pattern such as
@@ -366,9 +369,12 @@ With status=True an edit gives (result, word), the word saying what the
 edit did that the result may not show: "overflow", "no-sign-room",
 "truncated" or "ok".)";
 
-  m.def("num_edit_str", &NumEditStr, py::arg("value"), py::arg("pattern"), py::kw_only(),
-        py::arg("status") = false,
-        R"(Edits `value` under `pattern` and returns the result, of their kind.
+  m.def(
+      "num_edit_str", &NumEditStr, py::arg("value"), py::arg("pattern"), py::kw_only(),
+      py::arg("status") = false,
+      R"(num_edit_str(value: str | bytes, pattern: str | bytes, *, status: bool = False) -> str | bytes | tuple
+
+Edits `value` under `pattern` and returns the result, of their kind.
 
 Both are str, or both bytes. An empty pattern means "---------9".
 With status=True, returns (result, status word).
@@ -380,7 +386,9 @@ With status=True, returns (result, status word).
 )");
 
   m.def("is_plain_number", &IsPlainNumber, py::arg("value"),
-        R"(True when `value` (str or bytes) is a plain number, which the routine edits as it reads.
+        R"(is_plain_number(value: str | bytes) -> bool
+
+True when `value` (str or bytes) is a plain number, which the routine edits as it reads.
 
 Leading spaces, at most one sign before or right after the number, an
 optional currency sign ('¥' or '\'), ASCII digits optionally grouped by ','
@@ -396,12 +404,17 @@ A str pattern edits str values, a bytes pattern bytes values; each result is
 what num_edit_str gives for the same texts. Pickles, so it can be sent to
 worker processes; immutable, so threads may share one.)")
       .def(py::init<py::handle>(), py::arg("pattern"),
+           "__init__(self, pattern: str | bytes) -> None\n\n"
            "Analyses `pattern` (str or bytes); an empty pattern means \"---------9\".")
       .def("edit", &Pattern::Edit, py::arg("value"), py::kw_only(), py::arg("status") = false,
+           "edit(self, value: str | bytes, *, status: bool = False) -> str | bytes | tuple\n\n"
            "The edited text of `value`; with status=True, (text, status word).")
-      .def("edit_many", &Pattern::EditMany, py::arg("values"), py::kw_only(),
-           py::arg("status") = false,
-           R"(The edited texts of `values`, any iterable of str or of bytes, in order.
+      .def(
+          "edit_many", &Pattern::EditMany, py::arg("values"), py::kw_only(),
+          py::arg("status") = false,
+          R"(edit_many(self, values: Iterable[str] | Iterable[bytes], *, status: bool = False) -> list
+
+The edited texts of `values`, any iterable of str or of bytes, in order.
 
 The loop runs in C++ with the GIL released while it edits, so threads edit in
 parallel; Ctrl-C is honoured on a long list. A value of the wrong kind raises

@@ -2,6 +2,7 @@
 
 import ast
 import copy
+import doctest
 import gc
 import itertools
 import os
@@ -399,3 +400,8 @@ def test_stub_and_docstrings_cover_the_interface():
     assert members["NumEditPattern"] - {"__init__"} == documented
     for name in documented - {"__getstate__", "__setstate__"}:
         assert getattr(NumEditPattern, name).__doc__, name
+
+
+def test_docstring_examples_hold():
+    failed, attempted = doctest.testmod(rvnumedit, extraglobs=vars(rvnumedit))
+    assert attempted >= 3 and failed == 0
