@@ -2,7 +2,7 @@
 # Builds the Debian packages from one CMake configuration: a Release build in
 # build/package (or the folder given) with the compiler and linker flags
 # Debian's own packages get (dpkg-buildflags, with all hardening on), then
-# CPack's DEB generator, one package for each install component:
+# one package for each install component (packaging/make-debs.sh):
 #   librvnumedit1, librvnumedit-dev, rvnumedit, python3-rvnumedit.
 # Prints the path of every package, one a line, as its only standard output
 # (the build's progress goes to standard error); install them with
@@ -13,8 +13,8 @@
 # The same commit gives the same bytes, whenever, wherever and by whichever
 # umask it is built (tests/package-reproducible.sh checks it):
 #   - SOURCE_DATE_EPOCH is the commit's time: it dates the archives' members
-#     and files (CPack), the changelog and the manual pages (help2man), and
-#     the resources compiled into the window (rcc);
+#     and files (make-debs.sh, dpkg-deb), the changelog and the manual pages
+#     (help2man), and the resources compiled into the window (rcc);
 #   - dpkg-buildflags maps the source folder to "." in the binaries
 #     (-ffile-prefix-map), so the build's path is in none of them;
 #   - the umask is 022, as dpkg-buildpackage sets it, so the modes of the
@@ -53,19 +53,16 @@ extra=
 case $(dpkg-architecture -qDEB_HOST_ARCH) in
   amd64 | i386) extra="-fstack-clash-protection -fcf-protection" ;;
 esac
-cflags="$(dpkg-buildflags --get CFLAGS) $(dpkg-buildflags --get CPPFLAGS) $extra"
-cxxflags="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS) $extra"
-ldflags=$(dpkg-buildflags --get LDFLAGS)
+# CMake takes these at the first configuration for the compilers' and the
+# linkers' flags (programs, shared library and Python module alike).
+CFLAGS="$(dpkg-buildflags --get CFLAGS) $(dpkg-buildflags --get CPPFLAGS) $extra"
+CXXFLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS) $extra"
+LDFLAGS=$(dpkg-buildflags --get LDFLAGS)
+export CFLAGS CXXFLAGS LDFLAGS
 # A fresh configuration each time, so that nothing cached from an earlier
 # one (another commit's date, other flags) reaches the packages.
 rm -rf "$build"
 cmake --preset package -B "$build" \
-  -DCMAKE_C_FLAGS="$cflags" -DCMAKE_CXX_FLAGS="$cxxflags" \
-  -DCMAKE_EXE_LINKER_FLAGS="$ldflags" -DCMAKE_SHARED_LINKER_FLAGS="$ldflags" \
-  -DCMAKE_MODULE_LINKER_FLAGS="$ldflags" \
   -DNUMEDIT_PACKAGE_MAINTAINER="$name <$email>" >/dev/null
 cmake --build "$build" -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
-(cd "$build" && cpack -G DEB >/dev/null)
-debs=("$build"/*.deb)
-[[ -f ${debs[0]} ]] || { echo "package.sh: CPack made no package in $build" >&2; exit 1; }
-realpath "${debs[@]}" >&3
+packaging/make-debs.sh "$build" "$build" >&3

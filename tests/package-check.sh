@@ -34,7 +34,7 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
 # The packages, by name: each one's file is $tmp/<name>.deb from here on.
-expected="librvnumedit-dev rvnumedit python3-rvnumedit"
+expected="librvnumedit1 librvnumedit-dev rvnumedit python3-rvnumedit"
 for deb in "$@"; do
   [ -f "$deb" ] || fail "no package at $deb"
   name=$(dpkg-deb -f "$deb" Package) || fail "dpkg-deb cannot read $deb"
@@ -61,9 +61,16 @@ files_rvnumedit="
   ./usr/share/icons/hicolor/256x256/apps/RvNumEditP.png
   ./usr/share/man/man1/numedit.1.gz
   ./usr/share/man/man1/RvNumEditP.1.gz"
+files_librvnumedit1="
+  $libdir/librvnumedit.so.1"
 files_librvnumedit_dev="
   ./usr/include/RV_COM6B.h
+  ./usr/include/NumEditUtf8.h
+  ./usr/include/Cp932.h
+  ./usr/include/rvnumedit.h
   $libdir/librv_com6b.a
+  $libdir/librvnumedit.so
+  $libdir/pkgconfig/rvnumedit.pc
   $libdir/cmake/RvNumEdit/RvNumEditConfig.cmake
   $libdir/cmake/RvNumEdit/RvNumEditConfigVersion.cmake"
 files_python3_rvnumedit="
@@ -105,6 +112,24 @@ done
 depends=$(dpkg-deb -f "$tmp/rvnumedit.deb" Depends)
 case $depends in *librvnumedit*) fail "rvnumedit depends on the library package: $depends" ;; esac
 
+# librvnumedit1: the library under its SONAME; its shlibs file names this
+# package and version for whatever links it, and its trigger runs ldconfig.
+library=$tmp/librvnumedit1/${libdir#./}/librvnumedit.so.1
+soname=$(readelf -d "$library" | sed -n 's/.*Library soname: \[\(.*\)\]/\1/p')
+[ "$soname" = librvnumedit.so.1 ] || fail "librvnumedit.so.1 has the SONAME '$soname'"
+version=$(dpkg-deb -f "$tmp/librvnumedit1.deb" Version)
+shlibs=$(dpkg-deb --ctrl-tarfile "$tmp/librvnumedit1.deb" | tar -xOf - ./shlibs) ||
+  fail "librvnumedit1 has no shlibs file"
+[ "$shlibs" = "librvnumedit 1 librvnumedit1 (>= $version)" ] || fail "librvnumedit1's shlibs file says '$shlibs'"
+dpkg-deb --ctrl-tarfile "$tmp/librvnumedit1.deb" | tar -xOf - ./triggers | grep -qx 'activate-noawait ldconfig' ||
+  fail "librvnumedit1 has no ldconfig trigger"
+[ "$(readlink "$tmp/librvnumedit-dev/${libdir#./}/librvnumedit.so")" = librvnumedit.so.1 ] ||
+  fail "librvnumedit.so in librvnumedit-dev does not point to librvnumedit.so.1"
+case $(dpkg-deb -f "$tmp/librvnumedit-dev.deb" Depends) in
+  *"librvnumedit1 (= $version)"*) ;;
+  *) fail "librvnumedit-dev does not depend on librvnumedit1 (= $version)" ;;
+esac
+
 # python3-rvnumedit: Debian's python3 imports the extracted module and edits
 # with it, in str and in bytes; the package asks for that python3.
 dist=$tmp/python3-rvnumedit/usr/lib/python3/dist-packages
@@ -125,7 +150,7 @@ print(rvnumedit.num_edit_str("-1234.5", "--,--9.99") + "|" + rvnumedit.NumEditPa
 # Full hardening. Debian 12's C library start files (Scrt1.o, crti.o) carry
 # no IBT/SHSTK marking, so no program or library linked on it can show
 # control-flow protection, however it is compiled: that one check is off.
-elves="$bin/numedit $bin/RvNumEditP $module"
+elves="$bin/numedit $bin/RvNumEditP $(realpath "$library") $module"
 echo "hardening-check:"
 hardening-check --nocfprotection $elves || fail "hardening-check fails"
 

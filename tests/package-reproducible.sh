@@ -43,9 +43,8 @@ build() {
   local epoch
   epoch=$(git -C "$dir/src" log -1 --format=%ct)
   rm -rf "$dir/shifted"
-  (cd "$dir/src/build/package" &&
-    SOURCE_DATE_EPOCH=$((epoch + 86400)) cpack -G DEB -B "$dir/shifted" >/dev/null)
-  realpath "$dir"/shifted/*.deb >"$dir/shifted.list"
+  (umask 022 && SOURCE_DATE_EPOCH=$((epoch + 86400)) \
+    "$dir/src/packaging/make-debs.sh" "$dir/src/build/package" "$dir/shifted" >"$dir/shifted.list")
 }
 
 compare() {
