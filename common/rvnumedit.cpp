@@ -27,6 +27,7 @@ namespace {
 
 using RV_COM6B::EditStatus;
 
+// Sets `error`, when there is one, to `code` and `message`.
 void Fail(rvnumedit_error* error, int code, std::string_view message) {
   if (error == nullptr) return;
   error->code = code;
