@@ -162,6 +162,39 @@ void SetStatus(unsigned* status, unsigned flags) {
   if (status != nullptr) *status = flags;
 }
 
+// rvnumedit_edit, or with `utf8` rvnumedit_edit_utf8.
+std::size_t EditOnce(bool utf8, const char* value, std::size_t value_length, const char* pattern,
+                     std::size_t pattern_length, char* out, std::size_t capacity, unsigned* status,
+                     rvnumedit_error* error) noexcept {
+  SetStatus(status, 0);
+  return Guarded(error, std::size_t{0}, [&]() -> std::size_t {
+    std::string_view v, p;
+    if (!Text("VALUE", value, value_length, v, error) ||
+        !Text("PATTERN", pattern, pattern_length, p, error) || !Buffer(out, capacity, error)) {
+      return 0;
+    }
+    Scratch& scratch = ThreadScratch();
+    if (utf8) {
+      std::string message;
+      Cp932::Problem problem;
+      scratch.value.clear();
+      scratch.pattern.clear();
+      if (!RV_COM6B::detail::ToRoutine("VALUE", v, scratch.value, v, message, problem) ||
+          !RV_COM6B::detail::ToRoutine("PATTERN", p, scratch.pattern, p, message, problem)) {
+        Fail(error, CodeOf(problem), message);
+        return 0;
+      }
+    }
+    EditStatus s;
+    const std::string result = RV_COM6B::NumEditStr(v, p, s);
+    const std::size_t length = utf8 ? DeliverUtf8(result, scratch, out, capacity, error)
+                                    : Deliver(result, out, capacity, error);
+    if (length <= capacity) SetStatus(status, Flags(s));
+    scratch.Trim();
+    return length;
+  });
+}
+
 // rvnumedit_pattern_edit in full: every check, and UTF-8.
 [[gnu::noinline, gnu::cold]] std::size_t EditUnderPattern(const rvnumedit_pattern* pattern,
                                                           const char* value,
@@ -254,50 +287,14 @@ const char* rvnumedit_status_word(unsigned status) {
 size_t rvnumedit_edit(const char* value, size_t value_length, const char* pattern,
                       size_t pattern_length, char* out, size_t capacity, unsigned* status,
                       rvnumedit_error* error) {
-  SetStatus(status, 0);
-  return Guarded(error, std::size_t{0}, [&]() -> std::size_t {
-    std::string_view v, p;
-    if (!Text("VALUE", value, value_length, v, error) ||
-        !Text("PATTERN", pattern, pattern_length, p, error) || !Buffer(out, capacity, error)) {
-      return 0;
-    }
-    EditStatus s;
-    const std::string result = RV_COM6B::NumEditStr(v, p, s);
-    const std::size_t length = Deliver(result, out, capacity, error);
-    if (length <= capacity) SetStatus(status, Flags(s));
-    return length;
-  });
+  return EditOnce(false, value, value_length, pattern, pattern_length, out, capacity, status,
+                  error);
 }
 
 size_t rvnumedit_edit_utf8(const char* value, size_t value_length, const char* pattern,
                            size_t pattern_length, char* out, size_t capacity, unsigned* status,
                            rvnumedit_error* error) {
-  SetStatus(status, 0);
-  return Guarded(error, std::size_t{0}, [&]() -> std::size_t {
-    std::string_view v, p;
-    if (!Text("VALUE", value, value_length, v, error) ||
-        !Text("PATTERN", pattern, pattern_length, p, error) || !Buffer(out, capacity, error)) {
-      return 0;
-    }
-    Scratch& scratch = ThreadScratch();
-    scratch.value.clear();
-    scratch.pattern.clear();
-    std::string message;
-    Cp932::Problem problem;
-    std::string_view valueBytes, patternBytes;
-    if (!RV_COM6B::detail::ToRoutine("VALUE", v, scratch.value, valueBytes, message, problem) ||
-        !RV_COM6B::detail::ToRoutine("PATTERN", p, scratch.pattern, patternBytes, message,
-                                     problem)) {
-      Fail(error, CodeOf(problem), message);
-      return 0;
-    }
-    EditStatus s;
-    const std::string result = RV_COM6B::NumEditStr(valueBytes, patternBytes, s);
-    const std::size_t length = DeliverUtf8(result, scratch, out, capacity, error);
-    if (length <= capacity) SetStatus(status, Flags(s));
-    scratch.Trim();
-    return length;
-  });
+  return EditOnce(true, value, value_length, pattern, pattern_length, out, capacity, status, error);
 }
 
 rvnumedit_pattern* rvnumedit_pattern_create(const char* pattern, size_t pattern_length,

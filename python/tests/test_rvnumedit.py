@@ -1,6 +1,7 @@
 """The rvnumedit module: results, text kinds, errors, pickling and edit_many."""
 
 import ast
+import concurrent.futures
 import copy
 import doctest
 import gc
@@ -327,6 +328,16 @@ def test_edit_many_lets_other_threads_run():
         thread.join()
     # Holding the GIL throughout would allow a tick or two before the call.
     assert during >= 10
+
+
+def test_threads_share_a_pattern():
+    compiled = NumEditPattern("¥¥¥,¥¥9.99")
+    lists = [[f"{sign}{n * k}.{n % 100}" for n in range(50000)] for k, sign in
+             [(1, ""), (7, "-"), (13, "¥"), (31, "漢")]]
+    expected = [[num_edit_str(value, "¥¥¥,¥¥9.99") for value in values] for values in lists]
+    with concurrent.futures.ThreadPoolExecutor(4) as pool:
+        for _ in range(3):
+            assert list(pool.map(compiled.edit_many, lists)) == expected
 
 
 def run_python(script):
