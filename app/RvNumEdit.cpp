@@ -1,11 +1,16 @@
 #include "RvNumEdit.h"
 
+#include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QMenu>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QToolTip>
+#include <QValidator>
+#include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
 
@@ -16,6 +21,51 @@
 
 TForm1* Form1 = nullptr;
 
+namespace {
+
+// Refuses a change that would make the text longer than `limit` characters,
+// whole: the box keeps what it had and says inputRejected.
+class LengthLimit : public QValidator {
+ public:
+  LengthLimit(int limit, QObject* parent) : QValidator(parent), limit_(limit) {}
+  State validate(QString& text, int&) const override {
+    return text.size() <= limit_ ? Acceptable : Invalid;
+  }
+
+ private:
+  int limit_;
+};
+
+// The ruler's text for `columns` columns (ten at least): the designed
+// "1234567890", then a '.' for each column, a '+' at every fifth, and at
+// every tenth the number of tens, its last digit in that column.
+QString RulerText(int columns) {
+  const QString designed = QStringLiteral("1234567890");
+  if (columns <= designed.size()) return designed;
+  QString text(columns, u'.');
+  QChar* at = text.data();  // at[c - 1] is column c
+  std::copy(designed.cbegin(), designed.cend(), at);
+  for (int c = 15; c <= columns; c += 5) at[c - 1] = u'+';
+  for (int tens = 2; tens * 10 <= columns; ++tens) {
+    const QString number = QString::number(tens);
+    std::copy(number.cbegin(), number.cend(), at + tens * 10 - number.size());
+  }
+  return text;
+}
+
+// What hovering the result says: its width, and what the edit did to the
+// value, a line for each thing that the result may not show by itself.
+QString ResultToolTip(std::size_t columns, const RV_COM6B::EditStatus& status) {
+  QString tip = QStringLiteral("幅 %1 桁").arg(columns);
+  if (status.Ok()) tip += QStringLiteral("\n値は収まっています");
+  if (status.overflow) tip += QStringLiteral("\n桁あふれ: 整数部の桁が収まりません");
+  if (status.noSignRoom) tip += QStringLiteral("\n符号の入る桁がありません");
+  if (status.truncated) tip += QStringLiteral("\n小数部の桁を切り捨てました");
+  return tip;
+}
+
+}  // namespace
+
 TForm1::TForm1(QWidget* owner) : QWidget(owner), ui(std::make_unique<Ui::TForm1>()) {
   ui->setupUi(this);
   Vcl::LoadForm(*this);
@@ -25,37 +75,49 @@ TForm1::TForm1(QWidget* owner) : QWidget(owner), ui(std::make_unique<Ui::TForm1>
   // The ruler and the result go on one strip in a sideways scrolling area
   // from the ruler's top left to the window's right edge, so a result wider
   // than the screen scrolls and the ruler's columns stay over its columns.
+  // The strip is the form's from the start, so the labels keep its font.
   const QPoint origin = ui->Label5->pos();
-  auto* strip = new QWidget;
-  strip->setObjectName(QStringLiteral("ResultStrip"));
-  for (QWidget* label : {static_cast<QWidget*>(ui->Label5), static_cast<QWidget*>(ui->Label4)}) {
-    const QPoint at = label->pos() - origin;
-    label->setParent(strip);
-    label->move(at);
-  }
-  strip->resize(ui->Label5->geometry().united(ui->Label4->geometry()).bottomRight().x() + 1,
-                ui->Label4->geometry().bottom() + 1);
+  resultOffset = ui->Label4->y() - origin.y();
   resultArea = new QScrollArea(this);
   resultArea->setObjectName(QStringLiteral("ResultArea"));
   resultArea->setFrameShape(QFrame::NoFrame);
   resultArea->setFocusPolicy(Qt::NoFocus);  // Tab goes round the two boxes only
   resultArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   resultArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  resultArea->setWidget(strip);
+  auto* strip = new QWidget(resultArea->viewport());
+  strip->setObjectName(QStringLiteral("ResultStrip"));
+  const int resultX = ui->Label4->x() - origin.x();
+  ui->Label5->setParent(strip);
+  ui->Label4->setParent(strip);
+  ui->Label5->move(0, 0);
+  ui->Label4->move(resultX, resultOffset);
   // The window's own colour shows through, as under the labels before.
   resultArea->viewport()->setAutoFillBackground(false);
   strip->setAutoFillBackground(false);
-  resultArea->setGeometry(origin.x(), origin.y(), width() - origin.x(),
-                          strip->height() + resultArea->horizontalScrollBar()->sizeHint().height());
+  resultArea->move(origin);
+  FitStrip();
+  resultArea->setWidget(strip);
+  // Any change of either label's size (a new caption, another font) refits.
+  ui->Label4->installEventFilter(this);
+  ui->Label5->installEventFilter(this);
+  // The ordinary wheel scrolls the result sideways.
+  resultArea->viewport()->installEventFilter(this);
 
   connect(ui->SpeedButton1, &QToolButton::clicked, this, &TForm1::SpeedButton1Click);
   connect(ui->SpeedButton2, &QToolButton::clicked, this, &TForm1::SpeedButton2Click);
   // Enter (either key) in a box converts, as the button does.
   connect(ui->Edit1, &QLineEdit::returnPressed, this, &TForm1::SpeedButton1Click);
   connect(ui->Edit2, &QLineEdit::returnPressed, this, &TForm1::SpeedButton1Click);
+  for (QLineEdit* box : {ui->Edit1, ui->Edit2}) {
+    box->setValidator(new LengthLimit(kMaxTextLength, box));
+    connect(box, &QLineEdit::inputRejected, this, [this, box] { EditInputRejected(box); });
+  }
   ui->Label4->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(ui->Label4, &QWidget::customContextMenuRequested, this, &TForm1::Label4ContextPopup);
   FormCreate();
+  // From here on the result follows the boxes.
+  connect(ui->Edit1, &QLineEdit::textChanged, this, &TForm1::SpeedButton1Click);
+  connect(ui->Edit2, &QLineEdit::textChanged, this, &TForm1::SpeedButton1Click);
 }
 
 TForm1::~TForm1() {
@@ -66,48 +128,114 @@ void TForm1::FormCreate() {
   ui->Edit1->setText(QString());
   ui->Edit2->setText(QString());
   ui->Label4->SetCaption(QString());
+  ui->Label4->setToolTip(QString());
 }
 
 void TForm1::SpeedButton1Click() {
   if (const QString problem = Vcl::ConversionProblem(); !problem.isEmpty()) {
     ui->Label4->SetCaption(problem);  // no text can be converted: say why
+    ui->Label4->setToolTip(QString());
   } else {
     const std::string pattern = Vcl::ToCp932(ui->Edit2->text());
     const std::string value = Vcl::ToCp932(ui->Edit1->text());
-    ui->Label4->SetCaption(Vcl::FromCp932(RV_COM6B::NumEditStr(value, pattern)));
+    RV_COM6B::EditStatus status;
+    const std::string result = RV_COM6B::NumEditStr(value, pattern, status);
+    ui->Label4->SetCaption(Vcl::FromCp932(result));
+    ui->Label4->setToolTip(ResultToolTip(result.size(), status));
   }
+  ui->Label4->setAccessibleDescription(ui->Label4->text());
   FitResult();
 }
 
 void TForm1::SpeedButton2Click() { close(); }
+
+void TForm1::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  KeepOnScreen();  // the frame is known now
+}
 
 void TForm1::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   if (resultArea) resultArea->resize(width() - resultArea->x(), resultArea->height());
 }
 
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Resize && (watched == ui->Label4 || watched == ui->Label5)) {
+    if (!fitting) FitStrip();
+  } else if (event->type() == QEvent::Wheel && watched == resultArea->viewport()) {
+    // Nothing scrolls up and down here: a turn of the ordinary wheel moves
+    // the result sideways, as one over the scroll bar does.
+    const auto* wheel = static_cast<QWheelEvent*>(event);
+    if (std::abs(wheel->angleDelta().y()) > std::abs(wheel->angleDelta().x())) {
+      QCoreApplication::sendEvent(resultArea->horizontalScrollBar(), event);
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
 void TForm1::Label4ContextPopup(const QPoint& position) {
   auto* menu = new QMenu(this);
   menu->setAttribute(Qt::WA_DeleteOnClose);
-  // The caption as shown: spaces kept, byte 0x5C as ¥.
+  // The caption as shown, with its real spaces, byte 0x5C as ¥.
   menu->addAction(QStringLiteral("コピー"), this,
                   [this] { QGuiApplication::clipboard()->setText(ui->Label4->text()); });
+  QAction* spaces = menu->addAction(QStringLiteral("空白を表示"));
+  spaces->setCheckable(true);
+  spaces->setChecked(ui->Label4->SpacesShown());
+  connect(spaces, &QAction::toggled, ui->Label4, &TLabel::SetSpacesShown);
   menu->popup(ui->Label4->mapToGlobal(position));
 }
 
+void TForm1::EditInputRejected(QWidget* box) {
+  QToolTip::showText(box->mapToGlobal(QPoint(0, box->height())),
+                     QStringLiteral("%1 文字を超えるため受け付けませんでした").arg(kMaxTextLength),
+                     box, QRect(), 10000);
+}
+
+void TForm1::FitStrip() {
+  fitting = true;
+  TLabel* ruler = ui->Label5;
+  TLabel* result = ui->Label4;
+  if (const QString text = RulerText(result->Columns()); ruler->text() != text) {
+    ruler->SetCaption(text);
+  }
+  // Each a line of the font in force below the other, at least as far apart
+  // as designed.
+  result->move(result->x(), std::max(resultOffset, ruler->height()));
+  QWidget* strip = ruler->parentWidget();
+  strip->resize(std::max(result->geometry().right(), ruler->geometry().right()) + 1,
+                result->geometry().bottom() + 1);
+  resultArea->resize(resultArea->width(),
+                     strip->height() + resultArea->horizontalScrollBar()->sizeHint().height());
+  resultArea->horizontalScrollBar()->setSingleStep(result->ColumnWidth());
+  fitting = false;
+}
+
 void TForm1::FitResult() {
-  QWidget* strip = resultArea->widget();
-  strip->resize(std::max(ui->Label4->geometry().right(), ui->Label5->geometry().right()) + 1,
-                strip->height());
-  resultArea->horizontalScrollBar()->setSingleStep(ui->Label4->ColumnWidth());
+  FitStrip();
   resultArea->horizontalScrollBar()->setValue(0);
 
   // The note's left margin, kept on the right of the result too.
   const int margin = static_cast<int>(std::lround(16 * Vcl::FormScale(*this)));
-  int wanted = resultArea->x() + strip->width() + margin;
-  if (const QScreen* s = screen()) {
-    const int frame = frameGeometry().width() - width();
-    wanted = std::min(wanted, s->availableGeometry().width() - frame);
-  }
-  resize(std::max(wanted, designedWidth), height());
+  int wanted = resultArea->x() + resultArea->widget()->width() + margin;
+  const QScreen* s = screen();
+  const int frame = frameGeometry().width() - width();
+  if (s) wanted = std::min(wanted, s->availableGeometry().width() - frame);
+  wanted = std::max(wanted, designedWidth);
+  if (wanted == width()) return;  // where the user put it, it stays
+  resize(wanted, height());
+  KeepOnScreen();
+}
+
+void TForm1::KeepOnScreen() {
+  const QScreen* s = screen();
+  if (!s || !isWindow()) return;
+  // The whole frame inside the available area, or its top left where the
+  // window is larger than the area.
+  const QRect area = s->availableGeometry();
+  const QRect frame = frameGeometry();
+  const int x = std::max(area.left(), std::min(frame.x(), area.right() + 1 - frame.width()));
+  const int y = std::max(area.top(), std::min(frame.y(), area.bottom() + 1 - frame.height()));
+  if (x != frame.x() || y != frame.y()) move(x, y);
 }

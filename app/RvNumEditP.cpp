@@ -9,6 +9,7 @@
 #include <string>
 
 #include "Forms.h"
+#include "PlatformCheck.h"
 #include "PrgExecScrV6b.h"
 #include "RvNumEdit.h"
 
@@ -50,7 +51,7 @@ std::optional<int> AnswerHelpOrVersion(int argc, char* argv[]) {
     return 0;
   }
   if (parser.isSet(version)) {
-    std::fputs("RvNumEditP " RVNUMEDIT_VERSION "\n", stdout);
+    std::fputs("RvNumEditP " NUMEDIT_VERSION "\n", stdout);
     return 0;
   }
   return std::nullopt;
@@ -61,8 +62,8 @@ std::optional<int> AnswerHelpOrVersion(int argc, char* argv[]) {
 int main(int argc, char* argv[]) {
   if (const std::optional<int> status = AnswerHelpOrVersion(argc, argv)) return *status;
 
-  // Qt aborts when it cannot open its display; say so in one line instead.
-  if (const std::string problem = Vcl::DisplayProblem(argc, argv); !problem.empty()) {
+  // Qt aborts when no platform it tries can start; say so in one line instead.
+  if (const std::string problem = PlatformCheck::DisplayProblem(argc, argv); !problem.empty()) {
     std::fprintf(stderr,
                  "RvNumEditP: %s; run it on a desktop or under xvfb-run -a, or use numedit, "
                  "which works without a display\n",

@@ -44,23 +44,32 @@ void LineMode::TooLong() {
 bool LineMode::Begin(std::span<char>& line) {
   ++lineNumber_;
   const std::string_view text(line.data(), line.size());
-  if (lineNumber_ == 1 && LooksLikeUtf16(text)) {
-    output_.Flush();
-    Message(err_, kUtf16);
-    stopped_ = true;
-    return false;
+  // Up to the first line with text: UTF-16 input may start with empty lines.
+  if (!sawText_) [[unlikely]] {
+    if (LooksLikeUtf16(text)) return Utf16();
+    sawText_ = !text.empty();
   }
   if (!line.empty() && line.back() == '\r') line = line.first(line.size() - 1);
   if (raw_) return true;  // a NUL ends the routine's text, as documented
   if (lineNumber_ == 1 && text.starts_with(kByteOrderMark)) {
     line = line.subspan(kByteOrderMark.size());
   }
-  if (const void* nul = std::memchr(line.data(), '\0', line.size())) {
-    const auto offset = static_cast<std::size_t>(static_cast<const char*>(nul) - line.data());
-    return Bad("NUL at byte offset " + std::to_string(offset) +
-               " (only --raw takes a NUL, as the end of a text)");
+  if (const void* nul = std::memchr(line.data(), '\0', line.size())) [[unlikely]] {
+    return NulLine(static_cast<std::size_t>(static_cast<const char*>(nul) - line.data()));
   }
   return true;
+}
+
+bool LineMode::Utf16() {
+  output_.Flush();
+  Message(err_, kUtf16);
+  stopped_ = true;
+  return false;
+}
+
+bool LineMode::NulLine(std::size_t offset) {
+  return Bad("NUL at byte offset " + std::to_string(offset) +
+             " (only --raw takes a NUL, as the end of a text)");
 }
 
 bool LineMode::Bad(std::string_view problem) {
@@ -93,10 +102,14 @@ bool Batch::Line(std::span<char> text) {
   if (!Begin(text)) return false;
   // The tab is found before the conversion: no byte of a UTF-8 character
   // other than the tab itself is a tab, nor of a code page 932 one.
-  const std::size_t tab = std::string_view(text.data(), text.size()).find('\t');
+  const std::string_view line(text.data(), text.size());
+  const std::size_t tab = line.find('\t');
   std::string_view value, pattern;
-  if (!ToRoutine(0, text.first(std::min(tab, text.size())), value) ||
-      (tab != std::string_view::npos && !ToRoutine(1, text.subspan(tab + 1), pattern))) {
+  if (raw_ || Cp932::SameInCp932(line)) {  // most lines: nothing to convert
+    value = line.substr(0, tab);
+    if (tab != std::string_view::npos) pattern = line.substr(tab + 1);
+  } else if (!ToRoutine(0, text.first(std::min(tab, text.size())), value) ||
+             (tab != std::string_view::npos && !ToRoutine(1, text.subspan(tab + 1), pattern))) {
     return false;
   }
   // Only patterns without a tab are kept, so one found kept needs no look.

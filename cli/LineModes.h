@@ -39,6 +39,10 @@ class LineMode {
   /// UTF-8 input, a byte-order mark; false, after the message, for a line
   /// of UTF-8 input with a NUL, or for input in UTF-16, which stops the run.
   bool Begin(std::span<char>& line);
+  /// Stops the run with the message for UTF-16 input; always false.
+  [[gnu::cold]] bool Utf16();
+  /// Reports a line with a NUL at `offset`; always false.
+  [[gnu::cold]] bool NulLine(std::size_t offset);
   /// Reports a bad line on stderr; always false.
   bool Bad(std::string_view problem);
   /// What a mode does with a bad line besides the message.
@@ -57,6 +61,7 @@ class LineMode {
   std::string error_;
   unsigned long long lineNumber_ = 0;
   bool stopped_ = false;
+  bool sawText_ = false;  // a line before this one had text
   PatternCache cache_;
 };
 

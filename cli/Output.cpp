@@ -1,4 +1,4 @@
-// Text on its way out: results as the user sees them, the output block and one-line messages.
+// Text as the user sees it: conversion at the edges, the output block, one-line messages.
 #include "Output.h"
 
 #include <algorithm>

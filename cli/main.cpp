@@ -1,3 +1,4 @@
+// The numedit program: its arguments handed to NumEditCli::Run.
 #include <cstdio>
 #include <new>
 #include <string>

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <utility>
 
+#include "PlainText.h"
+
 namespace Cp932 {
 namespace {
 
@@ -254,9 +256,9 @@ std::string ToUtf8(std::string_view bytes) {
   return out;
 }
 
-bool SameInUtf8(std::string_view bytes) { return PlainRun(bytes, '\x5C') == bytes.size(); }
+bool SameInUtf8(std::string_view bytes) { return detail::SameInUtf8(bytes); }
 
-bool SameInCp932(std::string_view utf8) { return PlainRun(utf8, '\x80') == utf8.size(); }
+bool SameInCp932(std::string_view utf8) { return detail::SameInCp932(utf8); }
 
 void AppendUtf8(std::string_view bytes, std::string& out) {
   for (std::size_t i = 0; i < bytes.size();) {

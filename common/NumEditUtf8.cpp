@@ -1,6 +1,7 @@
 #include "NumEditUtf8.h"
 
 #include "Cp932.h"
+#include "PlainText.h"
 #include "RoutineText.h"
 
 namespace RV_COM6B {
@@ -8,7 +9,7 @@ namespace detail {
 
 bool ToRoutine(std::string_view name, std::string_view text, std::string& storage,
                std::string_view& bytes, std::string& error, Cp932::Problem& problem) {
-  if (Cp932::SameInCp932(text)) {
+  if (Cp932::detail::SameInCp932(text)) {
     bytes = text;
     return true;
   }
@@ -26,26 +27,30 @@ namespace {
 
 using detail::ToRoutine;
 
-// The result as the user sees it, in UTF-8.
-void Show(std::string&& result, Utf8Edit& edit) {
-  if (Cp932::SameInUtf8(result)) {
-    edit.text = std::move(result);
-  } else {
-    Cp932::AppendUtf8(result, edit.text);
-  }
+// The routine's result in `text` as the user sees it, in UTF-8. ASCII texts
+// go to the routine as they are, and ASCII results other than 0x5C come back
+// so: the conversions are for the others.
+void Show(std::string& text) {
+  if (!Cp932::detail::SameInUtf8(text)) text = Cp932::ToUtf8(text);
 }
 
 }  // namespace
 
 Utf8Edit NumEditStrUtf8(std::string_view value, std::string_view pattern) {
   Utf8Edit edit;
-  std::string valueStorage, patternStorage;
-  std::string_view valueBytes, patternBytes;
-  Cp932::Problem problem;
-  if (ToRoutine("VALUE", value, valueStorage, valueBytes, edit.error, problem) &&
-      ToRoutine("PATTERN", pattern, patternStorage, patternBytes, edit.error, problem)) {
-    Show(NumEditStr(valueBytes, patternBytes, edit.status), edit);
+  if (Cp932::detail::SameInCp932(value) && Cp932::detail::SameInCp932(pattern)) {
+    edit.text = NumEditStr(value, pattern, edit.status);
+  } else {
+    std::string valueStorage, patternStorage;
+    std::string_view valueBytes, patternBytes;
+    Cp932::Problem problem;
+    if (!ToRoutine("VALUE", value, valueStorage, valueBytes, edit.error, problem) ||
+        !ToRoutine("PATTERN", pattern, patternStorage, patternBytes, edit.error, problem)) {
+      return edit;
+    }
+    edit.text = NumEditStr(valueBytes, patternBytes, edit.status);
   }
+  Show(edit.text);
   return edit;
 }
 
@@ -60,11 +65,16 @@ std::optional<NumEditPatternUtf8> NumEditPatternUtf8::Compile(std::string_view p
 
 Utf8Edit NumEditPatternUtf8::Edit(std::string_view value) const {
   Utf8Edit edit;
-  std::string storage;
-  std::string_view bytes;
-  Cp932::Problem problem;
-  if (ToRoutine("VALUE", value, storage, bytes, edit.error, problem))
-    Show(raw_.Edit(bytes, edit.status), edit);
+  if (Cp932::detail::SameInCp932(value)) {
+    raw_.EditTo(value, edit.text, edit.status);
+  } else {
+    std::string storage;
+    std::string_view bytes;
+    Cp932::Problem problem;
+    if (!ToRoutine("VALUE", value, storage, bytes, edit.error, problem)) return edit;
+    raw_.EditTo(bytes, edit.text, edit.status);
+  }
+  Show(edit.text);
   return edit;
 }
 

@@ -415,6 +415,16 @@ void NumEditPattern::EditTo(std::string_view value, std::string& out, EditStatus
   Place<true>(layout_, pattern_, value, out.data() + start, &status);
 }
 
+void NumEditPattern::EditTo(std::string_view value, char* out) const {
+  std::memcpy(out, blank_.data(), blank_.size());
+  Place<false>(layout_, pattern_, value, out, nullptr);
+}
+
+void NumEditPattern::EditTo(std::string_view value, char* out, EditStatus& status) const {
+  std::memcpy(out, blank_.data(), blank_.size());
+  Place<true>(layout_, pattern_, value, out, &status);
+}
+
 std::size_t NumEditPattern::Width() const { return blank_.size(); }
 
 // Plain numbers.

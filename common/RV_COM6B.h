@@ -72,6 +72,11 @@ class NumEditPattern {
   void EditTo(std::string_view value, std::string& out) const;
   /// The same, and sets `status` to what the edit did.
   void EditTo(std::string_view value, std::string& out, EditStatus& status) const;
+  /// Writes the edited text of `value` over the Width() bytes at `out`, which
+  /// must have room for them; allocates nothing.
+  void EditTo(std::string_view value, char* out) const;
+  /// The same, and sets `status` to what the edit did.
+  void EditTo(std::string_view value, char* out, EditStatus& status) const;
   /// Width of every result: the pattern's length up to its first NUL.
   std::size_t Width() const;
 

@@ -1,7 +1,7 @@
 // Fuzz target: the numeric edit routine and its status against its
 // step-by-step reference, and the code page 932 conversion and the numedit
-// batch mode each against a property that must always hold. The first input byte splits the rest into
-// value and pattern.
+// batch mode each against a property that must always hold. The first input byte splits the rest
+// into value and pattern.
 
 #include <algorithm>
 #include <cstdint>
@@ -102,11 +102,27 @@ std::size_t Lines(std::string_view input) {
          (input.back() != '\n' ? 1 : 0);
 }
 
-// Input that numedit takes for UTF-16 and leaves unread: a byte-order mark,
-// or a NUL among its first bytes (the exact rule is numedit's own).
-bool MayLookLikeUtf16(std::string_view input) {
-  return input.starts_with("\xFF\xFE") || input.starts_with("\xFE\xFF") ||
-         input.substr(0, 16).find('\0') != std::string_view::npos;
+// Where numedit may stop, having taken the input for UTF-16: after the empty
+// lines before the first line with text, when that line starts with a
+// UTF-16 byte-order mark or has a NUL among its first bytes (the exact rule
+// is numedit's own); std::string_view::npos where it may not.
+std::size_t MayStopAsUtf16(std::string_view input) {
+  std::size_t empty = 0;
+  while (input.starts_with('\n')) input.remove_prefix(1), ++empty;
+  const std::string_view line = input.substr(0, input.find('\n'));
+  const bool mayBe = line.starts_with("\xFF\xFE") || line.starts_with("\xFE\xFF") ||
+                     line.substr(0, 16).find('\0') != std::string_view::npos;
+  return mayBe ? empty : std::string_view::npos;
+}
+
+// Whether the run stopped there: status 1 and one result for each empty
+// line before it, in batch mode, or nothing at all in check mode.
+bool StoppedAsUtf16(std::string_view input, int status, const std::string& output, bool batch) {
+  const std::size_t empty = MayStopAsUtf16(input);
+  if (empty == std::string_view::npos || status != 1) return false;
+  return static_cast<std::size_t>(std::count(output.begin(), output.end(), '\n')) ==
+             (batch ? empty : 0) &&
+         (batch || output.empty());
 }
 
 // The batch answers every input line with exactly one output line; raw, each
@@ -116,7 +132,7 @@ void CheckBatch(std::string_view input, bool raw) {
   std::string output;
   const int status = RunOver(input, "--batch", raw, output);
   Check(status == 0 || status == 1);
-  if (output.empty() && status == 1 && MayLookLikeUtf16(input)) return;
+  if (StoppedAsUtf16(input, status, output, true)) return;
   Check(static_cast<std::size_t>(std::count(output.begin(), output.end(), '\n')) == Lines(input));
   if (!raw) return;
   std::string expected;
@@ -148,7 +164,7 @@ void CheckCheckMode(std::string_view input, bool raw) {
   std::string output;
   const int status = RunOver(input, "--check", raw, output);
   Check(status == 0 || status == 1);
-  if (output.empty() && status == 1 && MayLookLikeUtf16(input)) return;
+  if (StoppedAsUtf16(input, status, output, false)) return;
   Check(!output.empty() && output.back() == '\n');
   output.pop_back();
   const std::string_view summary = std::string_view(output).substr(output.rfind('\n') + 1);

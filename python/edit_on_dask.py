@@ -48,6 +48,10 @@ def edit_lines(lines, first):
             line = line[1:]
         value, _, pattern = line.partition("\t")
         try:
+            if "\0" in line:
+                offset = len(line[:line.index("\0")].encode("utf-8", "surrogateescape"))
+                raise ValueError(f"NUL at byte offset {offset} (only --raw takes a NUL, "
+                                 "as the end of a text)")
             if "\t" in pattern:
                 raise ValueError("more than one tab")
             compiled = patterns.get(pattern)
@@ -69,6 +73,14 @@ def edit_files(client, paths, out_dir, block_size=BLOCK_SIZE, timeout=None):
     """
     jobs = []
     for path in paths:
+        with open(path, "rb") as file:
+            start = file.read(2)
+        if start in (b"\xff\xfe", b"\xfe\xff"):  # numedit edits none of it
+            jobs.append((path, None))
+            continue
+        if not start:  # nothing to edit, and no block for Dask to read
+            jobs.append((path, []))
+            continue
         bag = dask.bag.read_text(path, blocksize=block_size, linedelimiter="\n",
                                  encoding="utf-8", errors="surrogateescape")
         parts = [dask.delayed(edit_lines)(part, index == 0)
@@ -78,6 +90,9 @@ def edit_files(client, paths, out_dir, block_size=BLOCK_SIZE, timeout=None):
     for path, futures in jobs:
         done = 0  # lines before the partition being written
         with open(os.path.join(out_dir, os.path.basename(path)), "wb") as out:
+            if futures is None:
+                messages.append(f"{path}: input looks like UTF-16; convert it to UTF-8")
+                continue
             for future in futures:
                 text, count, problems = future.result(timeout)
                 out.write(text.encode("utf-8", "surrogateescape"))
@@ -88,9 +103,14 @@ def edit_files(client, paths, out_dir, block_size=BLOCK_SIZE, timeout=None):
 
 
 def local_cluster(workers):
-    """A cluster of `workers` processes on this machine, reached on 127.0.0.1 only."""
+    """A cluster of `workers` processes on this machine, reached on 127.0.0.1 only.
+
+    The scheduler and every worker also serve HTTP (health, metrics, and the
+    dashboard where bokeh is installed): on 127.0.0.1 too, at a free port.
+    """
     return distributed.LocalCluster(n_workers=workers, threads_per_worker=1, processes=True,
-                                    host="127.0.0.1", dashboard_address=None)
+                                    host="127.0.0.1", dashboard_address="127.0.0.1:0",
+                                    worker_dashboard_address="127.0.0.1:0")
 
 
 def main():

@@ -35,19 +35,46 @@ std::string_view BytesOf(py::handle bytes) {
   return {PyBytes_AS_STRING(bytes.ptr()), static_cast<std::size_t>(PyBytes_GET_SIZE(bytes.ptr()))};
 }
 
-/// The UTF-8 form of a str: its own cached form. A str holding a lone
-/// surrogate has none; its bytes are then kept in `holder` as they are, for
-/// the code page 932 conversion to report as invalid UTF-8.
-std::string_view Utf8Of(py::handle str, py::object& holder) {
-  Py_ssize_t size = 0;
-  if (const char* data = PyUnicode_AsUTF8AndSize(str.ptr(), &size)) {
-    return {data, static_cast<std::size_t>(size)};
+/// The characters of a str, readable without the GIL while the str is held.
+struct StrChars {
+  int kind;
+  const void* data;
+  Py_ssize_t length;
+};
+
+StrChars CharsOf(py::handle str) {
+  return {PyUnicode_KIND(str.ptr()), PyUnicode_DATA(str.ptr()), PyUnicode_GET_LENGTH(str.ptr())};
+}
+
+/// Appends the UTF-8 form of `chars` to `out`, written here rather than
+/// cached in the str (which would keep a second copy of every value). A lone
+/// surrogate is written as its three bytes, which the code page 932
+/// conversion reports as invalid UTF-8.
+void AppendUtf8(const StrChars& chars, std::string& out) {
+  for (Py_ssize_t i = 0; i < chars.length; ++i) {
+    const Py_UCS4 c = PyUnicode_READ(chars.kind, chars.data, i);
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else if (c < 0x800) {
+      out += static_cast<char>(0xC0 | (c >> 6));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      out += static_cast<char>(0xE0 | (c >> 12));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      out += static_cast<char>(0xF0 | (c >> 18));
+      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
   }
-  PyErr_Clear();
-  holder = py::reinterpret_steal<py::object>(
-      PyUnicode_AsEncodedString(str.ptr(), "utf-8", "surrogatepass"));
-  if (!holder) throw py::error_already_set();
-  return BytesOf(holder);
+}
+
+std::string Utf8Of(py::handle str) {
+  std::string utf8;
+  AppendUtf8(CharsOf(str), utf8);
+  return utf8;
 }
 
 /// True when the str is ASCII: its characters are then its code page 932
@@ -102,8 +129,7 @@ py::object Outcome(py::object text, const RV_COM6B::EditStatus& status, bool wit
 class Pattern {
  public:
   explicit Pattern(py::handle pattern) : kind_(KindOf(pattern, "pattern")) {
-    py::object holder;
-    given_ = std::string(kind_ == Kind::Bytes ? BytesOf(pattern) : Utf8Of(pattern, holder));
+    given_ = kind_ == Kind::Bytes ? std::string(BytesOf(pattern)) : Utf8Of(pattern);
     if (kind_ == Kind::Bytes) {
       bytes_.emplace(given_);
     } else {
@@ -122,8 +148,7 @@ class Pattern {
     CheckValue(value, "value");
     RV_COM6B::EditStatus status;
     if (kind_ == Kind::Str && !IsAscii(value)) {
-      py::object holder;
-      RV_COM6B::Utf8Edit edit = text_->Edit(Utf8Of(value, holder));
+      RV_COM6B::Utf8Edit edit = text_->Edit(Utf8Of(value));
       if (!edit.ok()) Unconvertible(edit.error);
       return Outcome(Utf8Str(edit.text), edit.status, withStatus);
     }
@@ -185,21 +210,19 @@ py::list Pattern::EditMany(py::handle values, bool withStatus) const {
   Py_ssize_t count = 0;
 
   OwnedValues owned;
-  std::vector<std::string_view> texts;  // each value's bytes: code page 932, or UTF-8 of a str
-  std::vector<bool> converted;          // a str value that needs converting
-  std::vector<py::object> holders;      // UTF-8 of strs with lone surrogates
+  std::vector<std::string_view> texts;  // each value's code page 932 bytes, or
+  std::vector<StrChars> chars;          // the characters of a str to convert (length -1: none)
   std::string out;                      // the block's results, one after another
   std::vector<std::size_t> ends;        // where each result ends in `out`
   std::vector<bool> plain;              // a result that is ASCII in a str
   std::vector<RV_COM6B::EditStatus> statuses;
-  std::string utf8, error;
+  std::string utf8, utf8Value, error;
   texts.reserve(kBlock);
   ends.reserve(kBlock);
   bool more = true;
   while (more) {
     texts.clear();
-    converted.clear();
-    holders.clear();
+    chars.clear();
     owned.Clear();
     while (texts.size() < kBlock) {
       PyObject* value = PyIter_Next(iterator.ptr());
@@ -212,15 +235,13 @@ py::list Pattern::EditMany(py::handle values, bool withStatus) const {
       CheckValue(value, "value");
       if (kind_ == Kind::Bytes) {
         texts.push_back(BytesOf(value));
-        converted.push_back(false);
+        chars.push_back({0, nullptr, -1});
       } else if (IsAscii(value)) {
         texts.push_back(AsciiOf(value));
-        converted.push_back(false);
+        chars.push_back({0, nullptr, -1});
       } else {
-        py::object holder;
-        texts.push_back(Utf8Of(value, holder));
-        if (holder) holders.push_back(std::move(holder));
-        converted.push_back(true);
+        texts.emplace_back();
+        chars.push_back(CharsOf(value));
       }
     }
 
@@ -232,8 +253,10 @@ py::list Pattern::EditMany(py::handle values, bool withStatus) const {
       statuses.clear();
       RV_COM6B::EditStatus status;
       for (std::size_t i = 0; i < texts.size(); ++i) {
-        if (converted[i]) {
-          RV_COM6B::Utf8Edit edit = text_->Edit(texts[i]);
+        if (chars[i].length >= 0) {
+          utf8Value.clear();
+          AppendUtf8(chars[i], utf8Value);
+          RV_COM6B::Utf8Edit edit = text_->Edit(utf8Value);
           if (!edit.ok()) {
             failed = i;
             error = std::move(edit.error);
@@ -310,9 +333,7 @@ py::object NumEditStr(py::handle value, py::handle pattern, bool withStatus) {
     return Outcome(Result(RV_COM6B::NumEditStr(AsciiOf(value), AsciiOf(pattern), status), kind),
                    status, withStatus);
   }
-  py::object valueHolder, patternHolder;
-  RV_COM6B::Utf8Edit edit =
-      RV_COM6B::NumEditStrUtf8(Utf8Of(value, valueHolder), Utf8Of(pattern, patternHolder));
+  RV_COM6B::Utf8Edit edit = RV_COM6B::NumEditStrUtf8(Utf8Of(value), Utf8Of(pattern));
   if (!edit.ok()) Unconvertible(edit.error);
   return Outcome(Utf8Str(edit.text), edit.status, withStatus);
 }
@@ -320,13 +341,15 @@ py::object NumEditStr(py::handle value, py::handle pattern, bool withStatus) {
 bool IsPlainNumber(py::handle value) {
   if (KindOf(value, "value") == Kind::Bytes) return RV_COM6B::IsPlainNumber(BytesOf(value));
   if (IsAscii(value)) return RV_COM6B::IsPlainNumber(AsciiOf(value));
-  py::object holder;
-  return RV_COM6B::IsPlainNumberUtf8(Utf8Of(value, holder));
+  return RV_COM6B::IsPlainNumberUtf8(Utf8Of(value));
 }
 
 }  // namespace
 
 PYBIND11_MODULE(rvnumedit, m) {
+  // Each docstring opens with its signature in Python's types.
+  py::options options;
+  options.disable_function_signatures();
   m.doc() = R"(Numeric editing after the manner of a COBOL numeric-edited picture.
 
 A value text such as "-1234.5" is edited under a pattern such as
@@ -346,9 +369,12 @@ With status=True an edit gives (result, word), the word saying what the
 edit did that the result may not show: "overflow", "no-sign-room",
 "truncated" or "ok".)";
 
-  m.def("num_edit_str", &NumEditStr, py::arg("value"), py::arg("pattern"), py::kw_only(),
-        py::arg("status") = false,
-        R"(Edits `value` under `pattern` and returns the result, of their kind.
+  m.def(
+      "num_edit_str", &NumEditStr, py::arg("value"), py::arg("pattern"), py::kw_only(),
+      py::arg("status") = false,
+      R"(num_edit_str(value: str | bytes, pattern: str | bytes, *, status: bool = False) -> str | bytes | tuple
+
+Edits `value` under `pattern` and returns the result, of their kind.
 
 Both are str, or both bytes. An empty pattern means "---------9".
 With status=True, returns (result, status word).
@@ -360,7 +386,9 @@ With status=True, returns (result, status word).
 )");
 
   m.def("is_plain_number", &IsPlainNumber, py::arg("value"),
-        R"(True when `value` (str or bytes) is a plain number, which the routine edits as it reads.
+        R"(is_plain_number(value: str | bytes) -> bool
+
+True when `value` (str or bytes) is a plain number, which the routine edits as it reads.
 
 Leading spaces, at most one sign before or right after the number, an
 optional currency sign ('¥' or '\'), ASCII digits optionally grouped by ','
@@ -376,12 +404,17 @@ A str pattern edits str values, a bytes pattern bytes values; each result is
 what num_edit_str gives for the same texts. Pickles, so it can be sent to
 worker processes; immutable, so threads may share one.)")
       .def(py::init<py::handle>(), py::arg("pattern"),
+           "__init__(self, pattern: str | bytes) -> None\n\n"
            "Analyses `pattern` (str or bytes); an empty pattern means \"---------9\".")
       .def("edit", &Pattern::Edit, py::arg("value"), py::kw_only(), py::arg("status") = false,
+           "edit(self, value: str | bytes, *, status: bool = False) -> str | bytes | tuple\n\n"
            "The edited text of `value`; with status=True, (text, status word).")
-      .def("edit_many", &Pattern::EditMany, py::arg("values"), py::kw_only(),
-           py::arg("status") = false,
-           R"(The edited texts of `values`, any iterable of str or of bytes, in order.
+      .def(
+          "edit_many", &Pattern::EditMany, py::arg("values"), py::kw_only(),
+          py::arg("status") = false,
+          R"(edit_many(self, values: Iterable[str] | Iterable[bytes], *, status: bool = False) -> list
+
+The edited texts of `values`, any iterable of str or of bytes, in order.
 
 The loop runs in C++ with the GIL released while it edits, so threads edit in
 parallel; Ctrl-C is honoured on a long list. A value of the wrong kind raises

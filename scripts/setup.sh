@@ -8,6 +8,7 @@ packages=(
   cmake g++ make git clang-format
   qt6-base-dev qt6-qpa-plugins libgl-dev        # the windows
   fonts-ipafont-gothic                          # Japanese fixed-pitch and proportional fonts
+  fonts-vlgothic fonts-dejavu-core              # the window under other fonts (tests)
   libgtest-dev libgmock-dev libbenchmark-dev    # tests and benchmark (GTest's CMake package names gmock too)
   valgrind                                      # instruction counts of the benchmark (callgrind)
   clang libclang-rt-14-dev                      # libFuzzer
@@ -16,8 +17,9 @@ packages=(
   dpkg-dev help2man lintian                     # the Debian package, its manual pages and its check
   devscripts                                    # hardening-check on the packaged programs and library
   hyperfine                                     # whole-command timings in bench/
+  pkgconf python3                               # the library's C and Python consumers (tests)
   python3-dev pybind11-dev python3-pytest       # the Python module and its tests
-  python3-dask python3-distributed              # editing on a Dask cluster, and its test
+  python3-dask python3-distributed python3-psutil  # editing on a Dask cluster, and its test
 )
 
 missing=()

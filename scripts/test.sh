@@ -5,8 +5,10 @@
 #   2. every test again under AddressSanitizer + UndefinedBehaviorSanitizer
 #      (this includes the replay of the fuzz corpus),
 #   3. the fuzzer itself for a bounded time (FUZZ_SECONDS, default 60),
-#   4. the Debian package (scripts/package.sh), built beside the fuzzer, and
-#      its check (tests/package-check.sh).
+#   4. the Debian packages (scripts/package.sh), built beside the fuzzer, and
+#      their check (tests/package-check.sh); and a second build of them in
+#      another folder, which must give the same bytes
+#      (tests/package-reproducible.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -23,22 +25,34 @@ for preset in default asan; do
   ctest --preset "$preset" -j "$jobs"
 done
 
-echo "== fuzzing for ${FUZZ_SECONDS:-60} s, and the package's Release build beside it"
+echo "== fuzzing for ${FUZZ_SECONDS:-60} s, and the packages built twice beside it"
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$jobs"
-# The fuzzer keeps one core busy; the package build takes one job beside it,
-# in a process group of its own so that a failure here stops all of it.
+# The fuzzer keeps one core busy. Beside it, one job each: the packages'
+# Release build here, and a second, complete build of them from a copy of
+# the tree in build/repro/src, later and under umask 077, which must give
+# the same bytes. Each in a process group of its own, so that a failure here
+# stops all of it.
 mkdir -p build
-CMAKE_BUILD_PARALLEL_LEVEL=1 setsid scripts/package.sh >build/package.path 2>build/package.log &
+CMAKE_BUILD_PARALLEL_LEVEL=1 setsid scripts/package.sh >build/package.list 2>build/package.log &
 package_build=$!
-trap 'kill -- -"$package_build" 2>/dev/null || true' EXIT
+CMAKE_BUILD_PARALLEL_LEVEL=1 setsid tests/package-reproducible.sh build build/repro >build/repro.log 2>&1 &
+second_build=$!
+trap 'kill -- -"$package_build" -"$second_build" 2>/dev/null || true' EXIT
 scripts/fuzz.sh "${FUZZ_SECONDS:-60}"
 
-echo "== package (build log: build/package.log)"
+echo "== packages (build logs: build/package.log, build/repro.log)"
 if ! wait "$package_build"; then
   tail -n 40 build/package.log >&2
   echo "scripts/package.sh failed" >&2
   exit 1
 fi
+if ! wait "$second_build"; then
+  tail -n 40 build/repro.log >&2
+  echo "the second package build failed" >&2
+  exit 1
+fi
 trap - EXIT
-tests/package-check.sh "$(tail -n 1 build/package.path)"
+mapfile -t debs <build/package.list
+tests/package-check.sh "${debs[@]}"
+tests/package-reproducible.sh compare build/repro build/package.list

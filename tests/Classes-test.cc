@@ -130,6 +130,8 @@ class RegistryWithApplication : public QObject {
 };
 
 int main(int argc, char** argv) {
+  // Run by hand without a display as under ctest: on the offscreen platform.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   int failures = 0;
   {
     RegistryWithoutApplication early;

@@ -131,6 +131,26 @@ TEST(Cp932, SpecialBytesAnywhereInLongText) {
   }
 }
 
+// Texts of every short length, with a special byte at each place or none.
+TEST(Cp932, SameInEitherFormAtEveryLength) {
+  for (std::size_t length = 0; length <= 17; ++length) {
+    const std::string plain(length, 'a');
+    SCOPED_TRACE(testing::Message() << "length " << length);
+    EXPECT_TRUE(Cp932::SameInUtf8(plain));
+    EXPECT_TRUE(Cp932::SameInCp932(plain));
+    EXPECT_TRUE(Cp932::SameInCp932(std::string(length, '\\')));  // '\' is ASCII in UTF-8
+    for (std::size_t at = 0; at < length; ++at) {
+      SCOPED_TRACE(testing::Message() << "at " << at);
+      std::string text = plain;
+      text[at] = '\\';
+      EXPECT_FALSE(Cp932::SameInUtf8(text));
+      text[at] = '\x80';
+      EXPECT_FALSE(Cp932::SameInUtf8(text));
+      EXPECT_FALSE(Cp932::SameInCp932(text));
+    }
+  }
+}
+
 TEST(Cp932, QuestionMarksOnlyUnmappableCharacters) {
   const auto question = [](const std::string& utf8) {
     return Cp932::FromUtf8(utf8, Cp932::Unmappable::Question);

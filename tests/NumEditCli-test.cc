@@ -243,6 +243,14 @@ TEST(NumEditCli, NulAndUtf16Input) {
       {__LINE__, {"--raw", "--batch"}, little, {1, "", utf16}},
       {__LINE__, {"--check"}, "\xFF\xFE" + little, {1, "", utf16}},
       {__LINE__, {"--batch"}, "5\0"s, {1, "", utf16}},
+      // Empty lines first: the first line with text tells.
+      {__LINE__, {"--raw", "--batch"}, "\n\0" + little, {1, "         0\n", utf16}},
+      {__LINE__,
+       {"--batch"},
+       "\n\n5\n\0"
+       "1\0"s,
+       {1, "         0\n         0\n         5\n\n",
+        "numedit: line 4: NUL at byte offset 0 (only --raw takes a NUL, as the end of a text)\n"}},
       // Not UTF-16: NULs in other places, and a raw text cut by a NUL.
       {__LINE__, {"--raw", "--batch"}, "1\0\tZZ9\n"s, {0, "  1\n", ""}},
   });

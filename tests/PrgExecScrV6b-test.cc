@@ -1,6 +1,9 @@
 // The program-launch screen: registration, the designed look, the global
 // instance and the self-closing timer. Timings are behaviour checks with
 // strict lower and loose upper bounds, not benchmarks.
+//   prgexecscrv6b_test [FUNCTION…]   on Qt's offscreen platform unless
+//                                    QT_QPA_PLATFORM says otherwise, at
+//                                    EXPECTED_DPI (96 when unset)
 #include "PrgExecScrV6b.h"
 
 #include <QApplication>
@@ -76,9 +79,14 @@ class TestPrgExecScrV6b : public QObject {
  private slots:
   // A run at another density must not silently repeat the usual one.
   void initTestCase() {
-    const QByteArray expected = qgetenv("EXPECTED_DPI");
-    QVERIFY2(!expected.isEmpty(), "EXPECTED_DPI is not set");
-    QCOMPARE(QGuiApplication::primaryScreen()->logicalDotsPerInch(), expected.toDouble());
+    const QByteArray expected = qEnvironmentVariable("EXPECTED_DPI", "96").toLatin1();
+    const double dpi = QGuiApplication::primaryScreen()->logicalDotsPerInch();
+    QVERIFY2(dpi == expected.toDouble(),
+             qPrintable(QString("the screen has %1 logical dpi, not the %2 expected: set "
+                                "EXPECTED_DPI to the density this run is for (the offscreen "
+                                "platform gives 96; QT_FONT_DPI changes it)")
+                            .arg(dpi)
+                            .arg(QString(expected))));
   }
 
   void init() { QVERIFY(FMPrgExecV6B.isNull()); }
@@ -246,6 +254,8 @@ class TestPrgExecScrV6b : public QObject {
     QVERIFY(!Find<QTimer>(*form, "Timer1")->isActive());
   }
 
+  // Shown while its interval runs, the form closes when that interval ends:
+  // the bounds come from what the timer had left when the form was shown.
   void showingLaterKeepsTheRunningInterval() {
     QElapsedTimer clock;
     auto form = std::make_unique<TFMPrgExecV6B>();
@@ -253,15 +263,23 @@ class TestPrgExecScrV6b : public QObject {
     FormWatch watch(form.get(), clock);
     QTest::qWait(1000);
 
+    auto* timer = Find<QTimer>(*form, "Timer1");
+    const int left = timer->remainingTime();
     const qint64 shownAt = clock.elapsed();
-    if (shownAt >= kEarliestClose) QSKIP("the one-second wait overran the whole interval");
+    QVERIFY2(left > 0, qPrintable(QString("the interval ended %1 ms into a one-second wait: the "
+                                          "machine was too slow to show the form within it")
+                                      .arg(shownAt)));
     form->show();
     // A restarted timer would have close to 3000 ms left.
-    QVERIFY2(Find<QTimer>(*form, "Timer1")->remainingTime() <= 3000 - shownAt + 50,
-             qPrintable(QString::number(Find<QTimer>(*form, "Timer1")->remainingTime())));
+    const int leftAfterShow = timer->remainingTime();
+    QVERIFY2(
+        leftAfterShow <= left,
+        qPrintable(QString("%1 ms left after the show, %2 before").arg(leftAfterShow).arg(left)));
 
     QTRY_VERIFY_WITH_TIMEOUT(watch.hiddenAt >= 0, kWaitLimit);
     QVERIFY2(watch.hiddenAt >= kEarliestClose, qPrintable(QString::number(watch.hiddenAt)));
+    // Closed when the running interval ended, not a whole interval after the
+    // show: strictly before what a restarted timer gives.
     QVERIFY2(watch.hiddenAt < shownAt + 3000, qPrintable(QString::number(watch.hiddenAt)));
   }
 
@@ -281,6 +299,8 @@ class TestPrgExecScrV6b : public QObject {
 };
 
 int main(int argc, char** argv) {
+  // Run by hand without a display as under ctest: on the offscreen platform.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   PrgExecScrV6b::Initialize();  // at start-up, before the application object exists
   QApplication app(argc, argv);
   app.setQuitOnLastWindowClosed(false);

@@ -40,6 +40,9 @@ void CheckRows(const std::vector<Row>& rows) {
     std::string appended = "[";
     pattern.EditTo(row.value, appended);
     EXPECT_EQ(appended, "[" + row.expected);
+    std::string buffer(pattern.Width() + 1, '#');  // written over, the last byte left
+    pattern.EditTo(row.value, buffer.data());
+    EXPECT_EQ(buffer, row.expected + "#");
     EXPECT_EQ(NumEditReference::NumEditStr(row.value, row.pattern), row.expected) << "reference";
   }
 }

@@ -48,5 +48,11 @@ class RvNumEditNoConverterTest : public QObject {
   }
 };
 
-QTEST_MAIN(RvNumEditNoConverterTest)
+int main(int argc, char** argv) {
+  // Run by hand without a display as under ctest: on the offscreen platform.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication application(argc, argv);
+  RvNumEditNoConverterTest test;
+  return QTest::qExec(&test, argc, argv);
+}
 #include "RvNumEdit-no-converter-test.moc"

@@ -1,14 +1,21 @@
 // The numeric edit window, driven the way a user drives it: typing into the
 // boxes and clicking the buttons, found by their object names.
+//   rvnumedit_test [FUNCTION…]   on Qt's offscreen platform unless
+//                                QT_QPA_PLATFORM says otherwise; the density
+//                                expected is EXPECTED_DPI (96 when unset);
+//                                EXPECTED_FONT names the family the form's
+//                                font must resolve to, when set.
 
 #include "RvNumEdit.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QHash>
+#include <QHelpEvent>
 #include <QImage>
 #include <QInputMethodEvent>
 #include <QLineEdit>
@@ -19,6 +26,8 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
+#include <QToolTip>
+#include <QWheelEvent>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -115,9 +124,14 @@ class RvNumEditTest : public QObject {
  private slots:
   // The 144 dpi run must not silently repeat the 96 dpi one.
   void initTestCase() {
-    const QByteArray expected = qgetenv("EXPECTED_DPI");
-    QVERIFY2(!expected.isEmpty(), "EXPECTED_DPI is not set");
-    QCOMPARE(QGuiApplication::primaryScreen()->logicalDotsPerInch(), expected.toDouble());
+    const QByteArray expected = qEnvironmentVariable("EXPECTED_DPI", "96").toLatin1();
+    const double dpi = QGuiApplication::primaryScreen()->logicalDotsPerInch();
+    QVERIFY2(dpi == expected.toDouble(),
+             qPrintable(QString("the screen has %1 logical dpi, not the %2 expected: set "
+                                "EXPECTED_DPI to the density this run is for (the offscreen "
+                                "platform gives 96; QT_FONT_DPI changes it)")
+                            .arg(dpi)
+                            .arg(QString(expected))));
   }
 
   void init() {
@@ -249,7 +263,19 @@ class RvNumEditTest : public QObject {
 
   void formSettings() {
     QCOMPARE(form->windowTitle(), QString("数値編集"));
-    QCOMPARE(form->pos(), QPoint(Scaled(255), Scaled(127)));
+    // At its designed place where the screen's available area holds it there,
+    // else moved in only as far as needed.
+    const QRect area = form->screen()->availableGeometry();
+    const QRect designed(QPoint(Scaled(255), Scaled(127)), form->frameGeometry().size());
+    if (area.contains(designed)) {
+      QCOMPARE(form->pos(), designed.topLeft());
+    } else {
+      QVERIFY(area.contains(form->frameGeometry()));
+      QCOMPARE(form->frameGeometry().united(designed).bottomRight(),
+               designed.bottomRight());  // moved up and left only
+      QVERIFY(form->frameGeometry().right() == area.right() ||
+              form->frameGeometry().bottom() == area.bottom());
+    }
     QCOMPARE(form->size(), QSize(Scaled(563), Scaled(318)));
     QCOMPARE(form->palette().color(QPalette::Window),
              QApplication::palette().color(QPalette::Button));
@@ -275,7 +301,7 @@ class RvNumEditTest : public QObject {
     }
     for (const QChar c : captions) QVERIFY2(raw.supportsCharacter(c), qPrintable(QString(c)));
 
-    // No length limit on the boxes.
+    // Qt's own limit, which cuts a paste silently, is not used.
     QCOMPARE(Find<QLineEdit>("Edit1")->maxLength(), std::numeric_limits<int>::max());
     QCOMPARE(Find<QLineEdit>("Edit2")->maxLength(), std::numeric_limits<int>::max());
   }
@@ -466,7 +492,286 @@ class RvNumEditTest : public QObject {
     label->SetCaption(QString(70, u' '));
     QCOMPARE(InkedColumns(label->grab(part).toImage(), Scaled(10), 1), QString("."));
   }
+
+  // Before any conversion the ruler shows whole, in the font in force.
+  void rulerWholeAtStartUp() {
+    const auto* ruler = Find<TLabel>("Label5");
+    QCOMPARE(ruler->text(), QString("1234567890"));
+    QCOMPARE(ruler->width(), 10 * ruler->ColumnWidth());
+    QCOMPARE(ruler->visibleRegion().boundingRect(), ruler->rect());
+  }
+
+  // Ruler and result each take a line of the font in force, whole, one under
+  // the other; run under fonts of several heights (EXPECTED_FONT).
+  void resultAndRulerTakeTheFontsLineHeight() {
+    if (const QString family = qEnvironmentVariable("EXPECTED_FONT"); !family.isEmpty()) {
+      QCOMPARE(QFontInfo(form->font()).family(), family);
+    }
+    Convert("-1234.5", "---,--9.99");
+    const auto* result = Find<TLabel>("Label4");
+    const auto* ruler = Find<TLabel>("Label5");
+    QCOMPARE(result->text(), QString(" -1,234.50"));
+    const int line = QFontMetrics(form->font()).height();
+    QCOMPARE(result->height(), line);
+    QCOMPARE(ruler->height(), line);
+    QCOMPARE(result->visibleRegion().boundingRect(), result->rect());
+    QCOMPARE(ruler->visibleRegion().boundingRect(), ruler->rect());
+    QVERIFY(InForm(ruler).bottom() < InForm(result).top());
+    // Nothing under the result is covered by it.
+    QVERIFY(InForm(result).bottom() < InForm(Find<TLabel>("Label6")).top());
+  }
+
+  void rulerAsWideAsTheResult_data() {
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("ruler");
+    // clang-format off
+    QTest::newRow("narrower") << "1" << "ZZ9" << "1234567890";
+    QTest::newRow("fourteen") << "-1234567.5" << "-,---,---,--9.99" << "1234567890....+.";
+    QTest::newRow("twenty-five") << "1" << QString(24, u'Z') + "9"
+                                 << "1234567890....+....2....+";
+    // clang-format on
+    QString hundred = "1234567890";
+    for (int tens = 2; tens <= 10; ++tens) hundred += "....+...." + QString::number(tens);
+    hundred.remove(98, 1);  // "10" ends at the hundredth column
+    QTest::newRow("a hundred and one") << "1" << QString(100, u'Z') + "9" << hundred + ".";
+  }
+
+  // A result wider than ten columns gets a ruler as wide, with a mark at
+  // every fifth column and the number of tens at every tenth.
+  void rulerAsWideAsTheResult() {
+    QFETCH(QString, value);
+    QFETCH(QString, pattern);
+    QFETCH(QString, ruler);
+    Convert(value, pattern);
+    const auto* result = Find<TLabel>("Label4");
+    const auto* shown = Find<TLabel>("Label5");
+    QCOMPARE(shown->text(), ruler);
+    QCOMPARE(shown->width(), std::max(result->width(), 10 * Scaled(10)));
+    QCOMPARE(InForm(shown).x(), InForm(result).x());
+  }
+
+  // The result follows every change of either box, with no button pressed.
+  void resultFollowsTheTyping() {
+    auto* value = Find<QLineEdit>("Edit1");
+    auto* pattern = Find<QLineEdit>("Edit2");
+    const auto* result = Find<TLabel>("Label4");
+    QTest::keyClicks(pattern, "ZZZ,ZZ9");
+    QCOMPARE(result->text(), QString("      0"));
+    QTest::keyClicks(value, "1234");
+    QCOMPARE(result->text(), QString("  1,234"));
+    QCOMPARE(result->width(), 7 * Scaled(10));
+    QTest::keyClick(value, Qt::Key_Backspace);
+    QCOMPARE(result->text(), QString("    123"));
+    QTest::keyClick(pattern, Qt::Key_Backspace);
+    QCOMPARE(result->text(), QString("  1,23"));
+    QCOMPARE(result->toolTip(), QString("幅 6 桁\n値は収まっています"));
+    // The button still converts, to the same.
+    QTest::mouseClick(Find<QToolButton>("SpeedButton1"), Qt::LeftButton);
+    QCOMPARE(result->text(), QString("  1,23"));
+  }
+
+  void pasteBeyondTheLimitIsRefused_data() {
+    QTest::addColumn<QString>("box");
+    QTest::newRow("value") << "Edit1";
+    QTest::newRow("pattern") << "Edit2";
+  }
+
+  // Past the limit a paste is refused whole, and a message says so; up to it
+  // it is taken whole.
+  void pasteBeyondTheLimitIsRefused() {
+    QFETCH(QString, box);
+    auto* edit = form->findChild<QLineEdit*>(box);
+    QTest::keyClicks(edit, "1");
+    QGuiApplication::clipboard()->setText(QString(TForm1::kMaxTextLength - 1, u'9'));
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(edit->text().size(), TForm1::kMaxTextLength);
+    QVERIFY(!QToolTip::isVisible());
+    // Two characters where there is room for one: neither is taken.
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QGuiApplication::clipboard()->setText("34");
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(edit->text().size(), TForm1::kMaxTextLength - 1);
+    QVERIFY(!edit->text().contains(u'3'));
+    QTRY_VERIFY(QToolTip::isVisible());
+    QVERIFY2(QToolTip::text().contains(QString::number(TForm1::kMaxTextLength)),
+             qPrintable(QToolTip::text()));
+    // A key typed at the limit is refused too.
+    QToolTip::hideText();
+    QTest::keyClick(edit, Qt::Key_5);
+    QCOMPARE(edit->text().size(), TForm1::kMaxTextLength);
+    QTest::keyClick(edit, Qt::Key_5);
+    QCOMPARE(edit->text().size(), TForm1::kMaxTextLength);
+    QTRY_VERIFY(QToolTip::isVisible());
+    QToolTip::hideText();
+  }
+
+  // A window that widens moves left as far as it must to stay inside the
+  // screen's available area; it starts inside it.
+  void staysInsideTheAvailableArea() {
+    const QRect area = form->screen()->availableGeometry();
+    QVERIFY2(area.contains(form->frameGeometry()), qPrintable(QString("%1,%2 %3x%4")
+                                                                  .arg(form->x())
+                                                                  .arg(form->y())
+                                                                  .arg(form->width())
+                                                                  .arg(form->height())));
+    Convert("7", QString(599, u'Z') + "9");
+    QCOMPARE(Find<TLabel>("Label4")->width(), 600 * Scaled(10));
+    QTRY_VERIFY2(area.contains(form->frameGeometry()),
+                 qPrintable(QString("%1,%2 %3x%4")
+                                .arg(form->frameGeometry().x())
+                                .arg(form->frameGeometry().y())
+                                .arg(form->frameGeometry().width())
+                                .arg(form->frameGeometry().height())));
+    QCOMPARE(form->frameGeometry().width(), area.width());
+  }
+
+  // At any scale the window starts inside the available area, as far as its
+  // size allows.
+  void startsInsideTheAvailableArea() {
+    const QRect area = form->screen()->availableGeometry();
+    QVERIFY(area.contains(form->frameGeometry().topLeft()));
+    if (form->width() <= area.width()) QVERIFY(form->frameGeometry().right() <= area.right());
+    if (form->height() <= area.height()) QVERIFY(form->frameGeometry().bottom() <= area.bottom());
+  }
+
+  // The ordinary wheel scrolls a result wider than the window sideways.
+  void wheelScrollsTheResult() {
+    Convert("7", QString(599, u'Z') + "9");
+    auto* area = Find<QScrollArea>("ResultArea");
+    QScrollBar* bar = area->horizontalScrollBar();
+    QTRY_VERIFY(bar->maximum() > 0);
+    QCOMPARE(bar->value(), 0);
+    const QPointF at(area->viewport()->rect().center());
+    QWheelEvent down(at, area->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                     Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(area->viewport(), &down);
+    QVERIFY2(bar->value() > 0, qPrintable(QString::number(bar->value())));
+    QCOMPARE(bar->value() % Scaled(10), 0);  // whole columns
+  }
+
+  // "空白を表示" marks each space in its own column; the text and what
+  // "コピー" copies keep the spaces.
+  void spacesShownAsMarks() {
+    Convert("1.5", "ZZ9.99");
+    auto* result = Find<TLabel>("Label4");
+    QCOMPARE(result->text(), QString("  1.50"));
+    const QImage plain = result->grab().toImage();
+    const QString before = InkedColumns(plain, Scaled(10), 6);
+    QCOMPARE(before, QString("..XXXX"));
+
+    const auto popup = [&] {
+      const QPoint at(Scaled(10), result->height() / 2);
+      QContextMenuEvent rightClick(QContextMenuEvent::Mouse, at, result->mapToGlobal(at));
+      QApplication::sendEvent(result, &rightClick);
+      QMenu* menu = nullptr;
+      [&] { QTRY_VERIFY((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget()))); }();
+      return menu;
+    };
+    QMenu* menu = popup();
+    QVERIFY(menu);
+    QCOMPARE(menu->actions().size(), 2);
+    QAction* spaces = menu->actions().at(1);
+    QCOMPARE(spaces->text(), QString("空白を表示"));
+    QVERIFY(spaces->isCheckable());
+    QVERIFY(!spaces->isChecked());
+    spaces->trigger();
+    menu->close();
+    QCOMPARE(InkedColumns(result->grab().toImage(), Scaled(10), 6), QString("XXXXXX"));
+    QCOMPARE(result->text(), QString("  1.50"));
+    QCOMPARE(result->width(), 6 * Scaled(10));
+    // The digits stay where they were.
+    const QImage marked = result->grab().toImage();
+    const QRect digits(2 * Scaled(10), 0, 4 * Scaled(10), result->height());
+    QCOMPARE(marked.copy(digits), plain.copy(digits));
+
+    menu = popup();
+    QVERIFY(menu);
+    QVERIFY(menu->actions().at(1)->isChecked());
+    menu->actions().at(0)->trigger();
+    menu->close();
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString("  1.50"));
+    // Shown as marks until turned off.
+    menu = popup();
+    QVERIFY(menu);
+    menu->actions().at(1)->trigger();
+    menu->close();
+    QCOMPARE(InkedColumns(result->grab().toImage(), Scaled(10), 6), before);
+  }
+
+  // What a screen reader reads, through Qt's accessibility interface.
+  void accessibleNames_data() {
+    QTest::addColumn<QString>("widget");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("value box") << "Edit1"
+                               << "数値";
+    QTest::newRow("pattern box") << "Edit2"
+                                 << "編集文字";
+    QTest::newRow("result") << "Label4"
+                            << "結果";
+    QTest::newRow("ruler") << "Label5"
+                           << "桁の目盛り";
+    QTest::newRow("convert") << "SpeedButton1"
+                             << "変換実行";
+    QTest::newRow("exit") << "SpeedButton2"
+                          << "終了";
+  }
+
+  void accessibleNames() {
+    QFETCH(QString, widget);
+    QFETCH(QString, name);
+    QWidget* w = form->findChild<QWidget*>(widget);
+    QVERIFY(w);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(w);
+    QVERIFY(accessible);
+    QCOMPARE(accessible->text(QAccessible::Name), name);
+  }
+
+  // The result's accessible description is the result itself.
+  void resultReadOut() {
+    Convert("1234", "ZZZ,ZZ9");
+    QAccessibleInterface* accessible =
+        QAccessible::queryAccessibleInterface(Find<TLabel>("Label4"));
+    QVERIFY(accessible);
+    QCOMPARE(accessible->text(QAccessible::Description), QString("  1,234"));
+  }
+
+  void hoverShowsWidthAndStatus_data() {
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("tip");
+    // clang-format off
+    QTest::newRow("fits") << "-1234.5" << "---,--9.99" << "幅 10 桁\n値は収まっています";
+    QTest::newRow("overflow") << "12345" << "ZZ9" << "幅 3 桁\n桁あふれ: 整数部の桁が収まりません";
+    QTest::newRow("no room for the sign") << "-1234" << "-999" << "幅 4 桁\n符号の入る桁がありません";
+    QTest::newRow("fraction dropped") << "1.25" << "9.9" << "幅 3 桁\n小数部の桁を切り捨てました";
+    QTest::newRow("both") << "123.45" << "Z9.9"
+                          << "幅 4 桁\n桁あふれ: 整数部の桁が収まりません\n小数部の桁を切り捨てました";
+    QTest::newRow("double-byte") << "1あ" << "ZZZZ9" << "幅 5 桁\n値は収まっています";
+    // clang-format on
+  }
+
+  // Hovering the result shows its width in columns and what the edit did.
+  void hoverShowsWidthAndStatus() {
+    QFETCH(QString, value);
+    QFETCH(QString, pattern);
+    QFETCH(QString, tip);
+    Convert(value, pattern);
+    auto* result = Find<TLabel>("Label4");
+    QCOMPARE(result->toolTip(), tip);
+    QHelpEvent hover(QEvent::ToolTip, QPoint(1, 1), result->mapToGlobal(QPoint(1, 1)));
+    QApplication::sendEvent(result, &hover);
+    QTRY_VERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), tip);
+    QToolTip::hideText();
+  }
 };
 
-QTEST_MAIN(RvNumEditTest)
+int main(int argc, char** argv) {
+  // Run by hand without a display as under ctest: on the offscreen platform.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication application(argc, argv);
+  RvNumEditTest test;
+  return QTest::qExec(&test, argc, argv);
+}
 #include "RvNumEdit-test.moc"

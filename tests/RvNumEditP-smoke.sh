@@ -2,8 +2,9 @@
 # Smoke tests of the real RvNumEditP binary.
 #   RvNumEditP-smoke.sh no-display BINARY   no display, one that cannot be
 #                                           opened, a malformed one, a Wayland
-#                                           name with no socket: one line each,
-#                                           status 1
+#                                           name with no socket, a platform
+#                                           that does not exist or cannot
+#                                           start: one line each, status 1
 #   RvNumEditP-smoke.sh xvfb BINARY         under Xvfb: the window "数値編集"
 #                                           appears with its icon and "終了"
 #                                           ends it with status 0
@@ -16,15 +17,25 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 need() { command -v "$1" >/dev/null || fail "$1 is not installed (scripts/setup.sh installs it)"; }
 
 # Runs the binary in the environment given as NAME=VALUE arguments, with no
-# other display settings; it must print one line naming the problem and
-# pointing to numedit, and exit 1.
+# other display settings, and with the arguments after "--"; it must print
+# one line naming the problem and pointing to numedit, and exit 1.
 expect_one_line() {
+  settings=""
+  while [ $# -gt 0 ] && [ "$1" != -- ]; do
+    settings="$settings $1"
+    shift
+  done
+  [ $# -gt 0 ] && shift
+  case=${settings# }
+  [ $# -eq 0 ] || case="$case${case:+ }$*"
   status=0
-  output=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$@" "$binary" 2>&1) || status=$?
-  [ "$status" -eq 1 ] || fail "$*: exit status $status, expected 1: $output"
-  [ "$(printf '%s\n' "$output" | wc -l)" -eq 1 ] || fail "$*: expected one line, got: $output"
-  case $output in "RvNumEditP: "*display*numedit*) ;; *) fail "$*: unclear message: $output" ;; esac
-  echo "ok ($*): $output"
+  # shellcheck disable=SC2086 # the settings are NAME=VALUE words
+  output=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM $settings "$binary" "$@" 2>&1) ||
+    status=$?
+  [ "$status" -eq 1 ] || fail "$case: exit status $status, expected 1: $output"
+  [ "$(printf '%s\n' "$output" | wc -l)" -eq 1 ] || fail "$case: expected one line, got: $output"
+  case $output in "RvNumEditP: "*display*numedit*) ;; *) fail "$case: unclear message: $output" ;; esac
+  echo "ok ($case): $output"
 }
 
 case $mode in
@@ -38,6 +49,15 @@ no-display)
   expect_one_line DISPLAY=:$n
   expect_one_line DISPLAY=garbage
   expect_one_line XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY=wayland-nosuch
+  # Platforms that are no plugin, none at all, or cannot start here (no
+  # framebuffer, no EGL device): never Qt's abort.
+  expect_one_line QT_QPA_PLATFORM=garbage
+  expect_one_line "QT_QPA_PLATFORM=;;"
+  expect_one_line QT_QPA_PLATFORM=linuxfb
+  expect_one_line QT_QPA_PLATFORM=eglfs
+  expect_one_line "QT_QPA_PLATFORM=garbage;linuxfb"
+  expect_one_line -- -platform bogus
+  expect_one_line QT_QPA_PLATFORM=offscreen -- -platform ''
   ;;
 xvfb)
   need xvfb-run

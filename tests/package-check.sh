@@ -1,82 +1,162 @@
 #!/bin/sh
-# Checks the Debian package that scripts/package.sh made:
-#   - dpkg-deb -c lists every file the package ships, and nothing from a
-#     build tree;
-#   - no file in it names the folder it was built in (an RPATH, a source
-#     path in a binary or in the CMake package);
-#   - the numedit extracted from it (dpkg-deb -x) edits, and the extracted
-#     RvNumEditP answers --version without a display;
-#   - both manual pages took their synopsis from the program's usage line;
-#   - lintian reports no errors (its warnings are shown; the README explains
-#     any that is kept).
-# usage: tests/package-check.sh PACKAGE.deb
+# Checks the Debian packages that scripts/package.sh made, all of them at once:
+#   - each expected package is there, and no other;
+#   - dpkg-deb -c lists every file each package ships, nothing from a build
+#     tree and nothing outside /usr;
+#   - no file in them names the folder they were built in (an RPATH, a
+#     source path in a binary or in the CMake package);
+#   - the numedit extracted from rvnumedit edits, the extracted RvNumEditP
+#     answers --version without a display, and both manual pages took their
+#     synopsis from the program's usage line;
+#   - librvnumedit1 holds the library under its SONAME and tells dependants,
+#     through its shlibs file, which package and version they need;
+#   - /usr/bin/python3 imports the module extracted from python3-rvnumedit
+#     and edits with it, and the package depends on that python3's version;
+#   - hardening-check passes on both programs, the shared library and the
+#     Python module;
+#   - lintian, with its informational and pedantic tags, reports no error
+#     and no warning, and no hardening-no-bindnow.
+# usage: tests/package-check.sh PACKAGE.deb...
 # A tool that is missing is a failure (scripts/setup.sh installs them all).
 set -eu
-deb=$1
 root=$(cd "$(dirname "$0")/.." && pwd)
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-for tool in dpkg-deb dpkg-architecture lintian; do
+for tool in dpkg-deb dpkg-architecture lintian hardening-check readelf; do
   command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/setup.sh installs it)"
 done
-[ -f "$deb" ] || fail "no package at $deb"
-
-# The paths dpkg-deb -c lists (its last column; none of ours has a space).
-listing=$(dpkg-deb -c "$deb") || fail "dpkg-deb -c cannot read $deb"
-paths=$(printf '%s\n' "$listing" | awk '{ print $NF }')
+[ $# -gt 0 ] || fail "usage: tests/package-check.sh PACKAGE.deb..."
 
 multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
-missing=
-for path in \
-  ./usr/bin/RvNumEditP \
-  ./usr/bin/numedit \
-  ./usr/share/applications/RvNumEditP.desktop \
-  ./usr/share/icons/hicolor/16x16/apps/RvNumEditP.png \
-  ./usr/share/icons/hicolor/22x22/apps/RvNumEditP.png \
-  ./usr/share/icons/hicolor/24x24/apps/RvNumEditP.png \
-  ./usr/share/icons/hicolor/32x32/apps/RvNumEditP.png \
-  ./usr/share/icons/hicolor/48x48/apps/RvNumEditP.png \
-  ./usr/share/icons/hicolor/64x64/apps/RvNumEditP.png \
-  ./usr/share/icons/hicolor/128x128/apps/RvNumEditP.png \
-  ./usr/share/icons/hicolor/256x256/apps/RvNumEditP.png \
-  ./usr/share/man/man1/numedit.1.gz \
-  ./usr/share/man/man1/RvNumEditP.1.gz \
-  ./usr/include/RV_COM6B.h \
-  "./usr/lib/$multiarch/librv_com6b.a" \
-  "./usr/lib/$multiarch/cmake/RvNumEdit/RvNumEditConfig.cmake" \
-  "./usr/lib/$multiarch/cmake/RvNumEdit/RvNumEditConfigVersion.cmake" \
-  ./usr/share/doc/rvnumedit/copyright \
-  ./usr/share/doc/rvnumedit/changelog.gz; do
-  printf '%s\n' "$paths" | grep -qxF "$path" || missing="$missing $path"
-done
-[ -z "$missing" ] || fail "not in the package:$missing"
-
-stray=$(printf '%s\n' "$paths" |
-  grep -E '^\./usr/local/|CMakeFiles|CMakeCache|_autogen|_CPack_Packages|/build/|\.o$|\.ninja|Makefile$' || true)
-[ -z "$stray" ] || fail "build-tree files in the package: $stray"
-outside=$(printf '%s\n' "$paths" | grep -vE '^\./$|^\./usr/' || true)
-[ -z "$outside" ] || fail "files outside /usr: $outside"
-
+libdir=./usr/lib/$multiarch
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-dpkg-deb -x "$deb" "$tmp" || fail "dpkg-deb -x cannot extract $deb"
 
-# Everything is built under the source folder, so its path must appear nowhere.
-named=$(grep -rlF "$root" "$tmp" || true)
-[ -z "$named" ] || fail "files that name the build folder $root: $named"
-
-edited=$("$tmp/usr/bin/numedit" 1234 ZZZ,ZZ9) || fail "the extracted numedit failed"
-[ "$edited" = "  1,234" ] || fail "the extracted numedit printed '$edited', expected '  1,234'"
-version=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$tmp/usr/bin/RvNumEditP" --version) ||
-  fail "the extracted RvNumEditP --version failed"
-case $version in "RvNumEditP "[0-9]*) ;; *) fail "RvNumEditP --version printed '$version'" ;; esac
-
-for program in numedit RvNumEditP; do
-  gzip -dc "$tmp/usr/share/man/man1/$program.1.gz" | grep -A1 -x '\.SH SYNOPSIS' | grep -qx "\.B $program" ||
-    fail "$program(1) has no synopsis from the usage line"
+# The packages, by name: each one's file is $tmp/<name>.deb from here on.
+expected="librvnumedit1 librvnumedit-dev rvnumedit python3-rvnumedit"
+for deb in "$@"; do
+  [ -f "$deb" ] || fail "no package at $deb"
+  name=$(dpkg-deb -f "$deb" Package) || fail "dpkg-deb cannot read $deb"
+  [ ! -e "$tmp/$name.deb" ] || fail "$name given twice"
+  case " $expected " in *" $name "*) ;; *) fail "unexpected package $name ($deb)" ;; esac
+  ln -s "$(realpath "$deb")" "$tmp/$name.deb"
+done
+for name in $expected; do
+  [ -e "$tmp/$name.deb" ] || fail "package $name is missing"
 done
 
-echo "lintian $(basename "$deb"):"
-lintian --fail-on error "$deb" || fail "lintian reports errors"
-echo "ok: $(basename "$deb"), $(printf '%s\n' "$paths" | grep -cv '/$') files, $(wc -c <"$deb") bytes"
+# Every file a package must hold: "name path...".
+files_rvnumedit="
+  ./usr/bin/RvNumEditP
+  ./usr/bin/numedit
+  ./usr/share/applications/RvNumEditP.desktop
+  ./usr/share/icons/hicolor/16x16/apps/RvNumEditP.png
+  ./usr/share/icons/hicolor/22x22/apps/RvNumEditP.png
+  ./usr/share/icons/hicolor/24x24/apps/RvNumEditP.png
+  ./usr/share/icons/hicolor/32x32/apps/RvNumEditP.png
+  ./usr/share/icons/hicolor/48x48/apps/RvNumEditP.png
+  ./usr/share/icons/hicolor/64x64/apps/RvNumEditP.png
+  ./usr/share/icons/hicolor/128x128/apps/RvNumEditP.png
+  ./usr/share/icons/hicolor/256x256/apps/RvNumEditP.png
+  ./usr/share/man/man1/numedit.1.gz
+  ./usr/share/man/man1/RvNumEditP.1.gz"
+files_librvnumedit1="
+  $libdir/librvnumedit.so.1"
+files_librvnumedit_dev="
+  ./usr/include/RV_COM6B.h
+  ./usr/include/NumEditUtf8.h
+  ./usr/include/Cp932.h
+  ./usr/include/rvnumedit.h
+  $libdir/librv_com6b.a
+  $libdir/librvnumedit.so
+  $libdir/pkgconfig/rvnumedit.pc
+  $libdir/cmake/RvNumEdit/RvNumEditConfig.cmake
+  $libdir/cmake/RvNumEdit/RvNumEditConfigVersion.cmake"
+files_python3_rvnumedit="
+  ./usr/lib/python3/dist-packages/rvnumedit.pyi"
+
+for name in $expected; do
+  deb=$tmp/$name.deb
+  paths=$(dpkg-deb -c "$deb" | awk '{ print $6 }') || fail "dpkg-deb -c cannot read $name"
+  eval "want=\${files_$(echo "$name" | tr -- '-' '_'):-}"
+  missing=
+  for path in $want ./usr/share/doc/$name/copyright ./usr/share/doc/$name/changelog.gz; do
+    printf '%s\n' "$paths" | grep -qxF "$path" || missing="$missing $path"
+  done
+  [ -z "$missing" ] || fail "not in $name:$missing"
+  stray=$(printf '%s\n' "$paths" |
+    grep -E '^\./usr/local/|CMakeFiles|CMakeCache|_autogen|_CPack_Packages|/build/|\.o$|\.ninja|Makefile$' || true)
+  [ -z "$stray" ] || fail "build-tree files in $name: $stray"
+  outside=$(printf '%s\n' "$paths" | grep -vE '^\./$|^\./usr/' || true)
+  [ -z "$outside" ] || fail "files outside /usr in $name: $outside"
+  dpkg-deb -x "$deb" "$tmp/$name" || fail "dpkg-deb -x cannot extract $name"
+  # Everything is built under the source folder, so its path must appear nowhere.
+  named=$(grep -rlF "$root" "$tmp/$name" || true)
+  [ -z "$named" ] || fail "files in $name that name the build folder $root: $named"
+  echo "$name: $(printf '%s\n' "$paths" | grep -cv '/$') files, $(wc -c <"$deb") bytes"
+done
+
+# rvnumedit: the programs work as extracted.
+bin=$tmp/rvnumedit/usr/bin
+edited=$("$bin/numedit" 1234 ZZZ,ZZ9) || fail "the extracted numedit failed"
+[ "$edited" = "  1,234" ] || fail "the extracted numedit printed '$edited', expected '  1,234'"
+version=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$bin/RvNumEditP" --version) ||
+  fail "the extracted RvNumEditP --version failed"
+case $version in "RvNumEditP "[0-9]*) ;; *) fail "RvNumEditP --version printed '$version'" ;; esac
+for program in numedit RvNumEditP; do
+  gzip -dc "$tmp/rvnumedit/usr/share/man/man1/$program.1.gz" | grep -A1 -x '\.SH SYNOPSIS' |
+    grep -qx "\.B $program" || fail "$program(1) has no synopsis from the usage line"
+done
+# They link the library statically: no dependency on librvnumedit1.
+depends=$(dpkg-deb -f "$tmp/rvnumedit.deb" Depends)
+case $depends in *librvnumedit*) fail "rvnumedit depends on the library package: $depends" ;; esac
+
+# librvnumedit1: the library under its SONAME; its shlibs file names this
+# package and version for whatever links it, and its trigger runs ldconfig.
+library=$tmp/librvnumedit1/${libdir#./}/librvnumedit.so.1
+soname=$(readelf -d "$library" | sed -n 's/.*Library soname: \[\(.*\)\]/\1/p')
+[ "$soname" = librvnumedit.so.1 ] || fail "librvnumedit.so.1 has the SONAME '$soname'"
+version=$(dpkg-deb -f "$tmp/librvnumedit1.deb" Version)
+shlibs=$(dpkg-deb --ctrl-tarfile "$tmp/librvnumedit1.deb" | tar -xOf - ./shlibs) ||
+  fail "librvnumedit1 has no shlibs file"
+[ "$shlibs" = "librvnumedit 1 librvnumedit1 (>= $version)" ] || fail "librvnumedit1's shlibs file says '$shlibs'"
+dpkg-deb --ctrl-tarfile "$tmp/librvnumedit1.deb" | tar -xOf - ./triggers | grep -qx 'activate-noawait ldconfig' ||
+  fail "librvnumedit1 has no ldconfig trigger"
+[ "$(readlink "$tmp/librvnumedit-dev/${libdir#./}/librvnumedit.so")" = librvnumedit.so.1 ] ||
+  fail "librvnumedit.so in librvnumedit-dev does not point to librvnumedit.so.1"
+case $(dpkg-deb -f "$tmp/librvnumedit-dev.deb" Depends) in
+  *"librvnumedit1 (= $version)"*) ;;
+  *) fail "librvnumedit-dev does not depend on librvnumedit1 (= $version)" ;;
+esac
+
+# python3-rvnumedit: Debian's python3 imports the extracted module and edits
+# with it, in str and in bytes; the package asks for that python3.
+dist=$tmp/python3-rvnumedit/usr/lib/python3/dist-packages
+pyversion=$(/usr/bin/python3 -c 'import sys; print("%d.%d" % sys.version_info[:2])') ||
+  fail "/usr/bin/python3 does not run"
+module=$(ls "$dist"/rvnumedit.cpython-*.so) || fail "python3-rvnumedit holds no extension module"
+case $(dpkg-deb -f "$tmp/python3-rvnumedit.deb" Depends) in
+  *"python3 (>= $pyversion~)"*) ;;
+  *) fail "python3-rvnumedit does not depend on python3 (>= $pyversion~)" ;;
+esac
+printed=$(cd "$tmp" && PYTHONPATH=$dist /usr/bin/python3 -c '
+import os, sys, rvnumedit
+assert os.path.dirname(rvnumedit.__file__) == sys.argv[1], rvnumedit.__file__
+print(rvnumedit.num_edit_str("-1234.5", "--,--9.99") + "|" + rvnumedit.NumEditPattern(b"ZZZ,ZZ9").edit(b"1234").decode())
+' "$dist") || fail "/usr/bin/python3 cannot import and use the extracted module"
+[ "$printed" = "-1,234.50|  1,234" ] || fail "the extracted module printed '$printed', expected '-1,234.50|  1,234'"
+
+# Full hardening. Debian 12's C library start files (Scrt1.o, crti.o) carry
+# no IBT/SHSTK marking, so no program or library linked on it can show
+# control-flow protection, however it is compiled: that one check is off.
+elves="$bin/numedit $bin/RvNumEditP $(realpath "$library") $module"
+echo "hardening-check:"
+hardening-check --nocfprotection $elves || fail "hardening-check fails"
+
+echo "lintian -I --pedantic:"
+lintian -I --pedantic --fail-on error,warning "$tmp"/*.deb >"$tmp/lintian.log" 2>&1 ||
+  { cat "$tmp/lintian.log"; fail "lintian reports errors or warnings"; }
+grep -v 'running with root privileges' "$tmp/lintian.log" || true
+! grep -q hardening-no-bindnow "$tmp/lintian.log" || fail "lintian: hardening-no-bindnow"
+echo "ok: $expected"

@@ -1,23 +1,35 @@
 #!/usr/bin/env bash
-# Installs the routine's development component into a temporary prefix and
-# builds a small consumer against it with find_package(RvNumEdit 1.0); a
-# version the package is not (2.0) must be refused.
-# Usage: package-test.sh BUILD_DIR CONSUMER_SOURCE CXX CXX_FLAGS
+# Installs the library (components Runtime and Development) into a temporary
+# prefix and builds a small consumer against it with find_package(RvNumEdit
+# 1.0): C++ with the static library, C with the shared one, which it must
+# load from the prefix. A version the package is not (2.0) must be refused.
+# Usage: package-test.sh BUILD_DIR CONSUMER_SOURCE CC CXX FLAGS
 set -euo pipefail
-build=$1 source=$2 cxx=$3 flags=$4
+build=$1 source=$2 cc=$3 cxx=$4 flags=$5
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
-cmake --install "$build" --prefix "$tmp/prefix" --component Development >/dev/null
+for component in Runtime Development; do
+  cmake --install "$build" --prefix "$tmp/prefix" --component $component >/dev/null
+done
 configure() {
   cmake -S "$source" -B "$tmp/build-$1" -DCMAKE_PREFIX_PATH="$tmp/prefix" \
-    -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_CXX_FLAGS="$flags" -DRVNUMEDIT_VERSION="$1"
+    -DCMAKE_C_COMPILER="$cc" -DCMAKE_CXX_COMPILER="$cxx" \
+    -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" -DRVNUMEDIT_VERSION="$1"
 }
 configure 1.0 >/dev/null
 cmake --build "$tmp/build-1.0" >/dev/null
-result=$("$tmp/build-1.0/consumer")
-if [[ $result != "1,234" ]]; then
-  echo "the consumer printed '$result', expected '1,234'" >&2
+expect() {
+  if [[ $2 != "$3" ]]; then
+    echo "the $1 consumer printed '$2', expected '$3'" >&2
+    exit 1
+  fi
+}
+expect C++ "$("$tmp/build-1.0/consumer")" $'1,234\n\xc2\xa51,234'
+expect C "$("$tmp/build-1.0/consumer_c")" "1,234 (1.0.0)"
+library=$(ldd "$tmp/build-1.0/consumer_c" | awk '$1 == "librvnumedit.so.1" { print $3 }')
+if [[ $library != "$tmp/prefix/"* ]]; then
+  echo "the C consumer loads librvnumedit.so.1 from '$library', not from the prefix" >&2
   exit 1
 fi
 if configure 2.0 >"$tmp/2.0.log" 2>&1; then
@@ -25,4 +37,4 @@ if configure 2.0 >"$tmp/2.0.log" 2>&1; then
   exit 1
 fi
 grep -q 'version: 1.0.0' "$tmp/2.0.log" || { cat "$tmp/2.0.log" >&2; exit 1; }
-echo "find_package(RvNumEdit 1.0) builds and runs; 2.0 is refused"
+echo "find_package(RvNumEdit 1.0) builds and runs C++ (static) and C (shared); 2.0 is refused"

@@ -29,6 +29,12 @@ QImage NumericEditWindow() {
   return Shoot(form);
 }
 
+// The numeric edit window as it opens, before any conversion.
+QImage NumericEditWindowAtStart() {
+  TForm1 form;
+  return Shoot(form);
+}
+
 // The program-launch screen as it first appears.
 QImage LaunchScreen() {
   TFMPrgExecV6B form;
@@ -42,6 +48,7 @@ struct Picture {
 
 constexpr Picture kPictures[] = {
     {"window.png", NumericEditWindow},
+    {"window-start.png", NumericEditWindowAtStart},
     {"launch.png", LaunchScreen},
 };
 

@@ -29,15 +29,6 @@ double FormScale(const QWidget& form);
 /// setupUi and before the creation handler.
 void LoadForm(QWidget& form);
 
-/// Why Qt could not open a window with these arguments and this environment,
-/// as one line without a newline; empty when it can. Tries the connections
-/// the platform plugins will make: the X server of -display or DISPLAY, the
-/// Wayland socket of WAYLAND_DISPLAY. A platform other than xcb or wayland
-/// chosen by -platform or QT_QPA_PLATFORM (offscreen, vnc, …) is left to Qt.
-/// Call before the application object exists: Qt aborts the process when it
-/// cannot open the display.
-std::string DisplayProblem(int argc, const char* const* argv);
-
 /// Repaints `form` now, so that it is on the screen before the caller goes
 /// on. A form just shown is first given up to `waitMs` ms to be exposed by
 /// the window system, since a repaint before that draws nothing.

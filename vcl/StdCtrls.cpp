@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPen>
 #include <algorithm>
 
 #include "Cp932.h"
@@ -21,6 +22,15 @@ void TLabel::SetCaption(const QString& caption) {
 void TLabel::AdjustBounds() { resize(sizeHint()); }
 
 int TLabel::ColumnWidth() const { return QFontMetrics(font()).horizontalAdvance(u'0'); }
+
+int TLabel::Columns() const { return Layout().firstColumn.back(); }
+
+void TLabel::SetSpacesShown(bool shown) {
+  if (shown == spacesShown_) return;
+  spacesShown_ = shown;
+  picture_ = {};
+  update();
+}
 
 const TLabel::Cells& TLabel::Layout() const {
   const QString caption = text();
@@ -116,6 +126,23 @@ void TLabel::DrawColumns(QPainter& painter, int first, int last) const {
     const int x = cells.firstColumn[i] * column;
     const int width = (cells.firstColumn[i + 1] - cells.firstColumn[i]) * column;
     const QString glyph = QString::fromUcs4(&c, 1);
+    const bool space = c == U' ' || c == U'\u3000';
+    if (space && spacesShown_) {
+      // An open box over the baseline, inside the space's own columns, drawn
+      // as lines so that no font needs a glyph for it.
+      drawRun();
+      const qreal unit = column / 10.0;
+      const qreal left = x + 2 * unit, right = x + width - 2 * unit;
+      const qreal bottom = baseline - unit, top = bottom - 3 * unit;
+      painter.save();
+      QPen pen = painter.pen();
+      pen.setWidthF(std::max<qreal>(1.0, unit));
+      painter.setPen(pen);
+      const QPointF box[] = {{left, top}, {left, bottom}, {right, bottom}, {right, top}};
+      painter.drawPolyline(box, 4);
+      painter.restore();
+      continue;
+    }
     const qreal advance = exact.horizontalAdvance(glyph);
     if (advance == width) {
       if (run.isEmpty()) runX = x;
@@ -123,7 +150,7 @@ void TLabel::DrawColumns(QPainter& painter, int first, int last) const {
       continue;
     }
     drawRun();
-    if (c == U' ') continue;
+    if (space) continue;
     painter.save();
     painter.translate(x, 0);
     if (advance > width) painter.scale(width / advance, 1.0);

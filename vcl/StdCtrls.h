@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+class QPainter;
+
 /// A label that sizes itself to its caption and shows it as plain text:
 /// no markup, no mnemonics, leading and trailing spaces kept. In a
 /// fixed-pitch font each character fills as many columns as it has code page
@@ -13,8 +15,6 @@
 /// A repaint draws only the characters in the area being repainted, so a
 /// caption of any length costs what its visible part costs, and shows the
 /// picture of those columns again when they were drawn before.
-class QPainter;
-
 class TLabel : public QLabel {
   Q_OBJECT
 
@@ -30,6 +30,13 @@ class TLabel : public QLabel {
 
   /// Width of one column of the fixed-pitch layout (a half-width character).
   int ColumnWidth() const;
+  /// Columns the caption takes in the fixed-pitch layout.
+  int Columns() const;
+
+  /// Whether each space (half-width or ideographic) is drawn as a visible
+  /// mark in its own columns; the caption keeps its spaces. Off at first.
+  void SetSpacesShown(bool shown);
+  bool SpacesShown() const { return spacesShown_; }
 
   /// The size that shows the whole caption.
   QSize sizeHint() const override;
@@ -43,9 +50,9 @@ class TLabel : public QLabel {
  private:
   // The caption laid out in columns, made again when the caption changes.
   struct Cells {
-    QString caption;               // what it was made for; shares its data
-    std::u32string characters;     // the caption's characters
-    std::vector<int> firstColumn;  // each character's first column, then the total
+    QString caption;                     // what it was made for; shares its data
+    std::u32string characters;           // the caption's characters
+    std::vector<int> firstColumn = {0};  // each character's first column, then the total
   };
   const Cells& Layout() const;
   // Draws the characters that meet columns first to last (inclusive).
@@ -59,4 +66,5 @@ class TLabel : public QLabel {
     int last = -1;
   };
   mutable Picture picture_;  // emptied with a new caption, font or palette
+  bool spacesShown_ = false;
 };

@@ -16,13 +16,14 @@ def numedit():
 
 @pytest.fixture(scope="session")
 def batch(numedit):
-    """Runs numedit --batch (with --raw when given bytes) over lines of cases;
-    returns its result lines as str or bytes, whatever it says on stderr."""
+    """Runs numedit --batch (with --raw for bytes, and `options`) over lines
+    of cases; returns its result lines as str or bytes, whatever it says on
+    stderr."""
 
-    def run(lines, raw=False):
+    def run(lines, raw=False, options=()):
         data = b"".join(line + b"\n" for line in lines) if raw else \
             "".join(line + "\n" for line in lines).encode("utf-8")
-        done = subprocess.run([numedit] + (["--raw"] if raw else []) + ["--batch"],
+        done = subprocess.run([numedit] + (["--raw"] if raw else []) + list(options) + ["--batch"],
                               input=data, capture_output=True, timeout=120)
         out = done.stdout if raw else done.stdout.decode("utf-8")
         results = out.split(b"\n" if raw else "\n")

@@ -1,7 +1,9 @@
 """The rvnumedit module: results, text kinds, errors, pickling and edit_many."""
 
 import ast
+import concurrent.futures
 import copy
+import doctest
 import gc
 import itertools
 import os
@@ -114,12 +116,13 @@ def test_agrees_with_numedit_on_generated_str(batch):
     values = generated_texts(rng, VALUE_CHARS, 3000)
     patterns = generated_texts(rng, PATTERN_CHARS, 300)
     cases = [(value, rng.choice(patterns)) for value in values]
-    expected = batch([value + "\t" + pattern for value, pattern in cases])
+    lines = [value + "\t" + pattern for value, pattern in cases]
+    expected = batch(lines)
     assert [num_edit_str(value, pattern) for value, pattern in cases] == expected
     assert [NumEditPattern(pattern).edit(value) for value, pattern in cases] == expected
     # Every entry point gives the same status as num_edit_str.
     with_status = [num_edit_str(value, pattern, status=True) for value, pattern in cases]
-    assert [text for text, _ in with_status] == expected
+    assert with_status == [tuple(line.split("\t")) for line in batch(lines, options=["--status"])]
     assert [NumEditPattern(pattern).edit(value, status=True)
             for value, pattern in cases] == with_status
     # edit_many under each pattern, with its values in their order.
@@ -129,6 +132,11 @@ def test_agrees_with_numedit_on_generated_str(batch):
         assert edited == [expected[i] for i in rows], pattern
         edited = NumEditPattern(pattern).edit_many([cases[i][0] for i in rows], status=True)
         assert edited == [with_status[i] for i in rows], pattern
+    # numedit --strict refuses exactly the values that are not plain numbers.
+    refused = [line.split("\t")[1] == "bad"
+               for line in batch(lines, options=["--strict", "--status"])]
+    assert refused == [not is_plain_number(value) for value, _ in cases]
+    assert 0 < sum(refused) < len(refused)
 
 
 def test_agrees_with_numedit_on_generated_bytes(batch):
@@ -143,8 +151,15 @@ def test_agrees_with_numedit_on_generated_bytes(batch):
 
     patterns = [text(14) for _ in range(200)]
     cases = [(text(16), rng.choice(patterns)) for _ in range(3000)]
-    expected = batch([value + b"\t" + pattern for value, pattern in cases], raw=True)
+    lines = [value + b"\t" + pattern for value, pattern in cases]
+    expected = batch(lines, raw=True)
     assert [num_edit_str(value, pattern) for value, pattern in cases] == expected
+    with_status = [(text, word.decode()) for text, word in
+                   (line.split(b"\t") for line in batch(lines, raw=True, options=["--status"]))]
+    assert [num_edit_str(value, pattern, status=True) for value, pattern in cases] == with_status
+    refused = [line.split(b"\t")[1] == b"bad"
+               for line in batch(lines, raw=True, options=["--strict", "--status"])]
+    assert refused == [not is_plain_number(value) for value, _ in cases]
     for pattern in set(patterns):
         rows = [i for i, (_, p) in enumerate(cases) if p == pattern]
         compiled = NumEditPattern(pattern)
@@ -315,6 +330,16 @@ def test_edit_many_lets_other_threads_run():
     assert during >= 10
 
 
+def test_threads_share_a_pattern():
+    compiled = NumEditPattern("¥¥¥,¥¥9.99")
+    lists = [[f"{sign}{n * k}.{n % 100}" for n in range(50000)] for k, sign in
+             [(1, ""), (7, "-"), (13, "¥"), (31, "漢")]]
+    expected = [[num_edit_str(value, "¥¥¥,¥¥9.99") for value in values] for values in lists]
+    with concurrent.futures.ThreadPoolExecutor(4) as pool:
+        for _ in range(3):
+            assert list(pool.map(compiled.edit_many, lists)) == expected
+
+
 def run_python(script):
     return subprocess.run([sys.executable, "-c", script], capture_output=True, text=True,
                           timeout=120, env=os.environ)
@@ -336,17 +361,21 @@ print(sum(1 for _ in values))
     assert int(done.stdout) > 0, done.stderr
 
 
-def test_edit_many_keeps_no_copy_of_its_values():
+@pytest.mark.parametrize("make_value", ['"-1234.5"', 'f"¥{n}.5"'], ids=["ascii", "converted"])
+def test_edit_many_keeps_no_copy_of_its_values(make_value):
     # Peak memory over the results themselves stays under a pointer a value:
-    # neither the values nor the results are copied whole on the way.
-    done = run_python("""
-import resource, sys, rvnumedit
+    # neither the values nor the results are copied whole on the way, and no
+    # str is left holding a second, UTF-8 form of itself.
+    done = run_python(f"""
+import sys, rvnumedit
 count = 1_000_000
-values = ["-1234.5"] * count
+values = [{make_value} for n in range(count)]
 compiled = rvnumedit.NumEditPattern("ZZZ,ZZ9.99")
 compiled.edit_many(values[:10000])
-def peak():
-    return resource.getrusage(resource.RUSAGE_SELF).ru_maxrss * 1024
+def peak():  # this process's own high-water mark (ru_maxrss carries the parent's)
+    with open("/proc/self/status") as status:
+        line = next(line for line in status if line.startswith("VmHWM:"))
+    return int(line.split()[1]) * 1024
 before = peak()
 results = compiled.edit_many(values)
 grown = peak() - before
@@ -354,7 +383,7 @@ needed = sys.getsizeof(results) + sum(map(sys.getsizeof, results))
 print(grown - needed, 8 * count)
 """)
     extra, limit = map(int, done.stdout.split())
-    assert extra < limit
+    assert extra < limit, (extra, limit)
 
 
 def stub_names():
@@ -382,3 +411,8 @@ def test_stub_and_docstrings_cover_the_interface():
     assert members["NumEditPattern"] - {"__init__"} == documented
     for name in documented - {"__getstate__", "__setstate__"}:
         assert getattr(NumEditPattern, name).__doc__, name
+
+
+def test_docstring_examples_hold():
+    failed, attempted = doctest.testmod(rvnumedit, extraglobs=vars(rvnumedit))
+    assert attempted >= 3 and failed == 0

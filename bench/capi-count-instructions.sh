@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Counts the instructions of one case of each of capi_bench's benchmarks
+# under callgrind (this machine has no hardware counters), and prints each
+# entry's count over the count of the C++ entry it wraps.
+# Usage: bench/capi-count-instructions.sh [path to capi_bench]
+set -euo pipefail
+bench=${1:-build/bench/bench/capi_bench}
+iterations=20000
+cases=12
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+count() {  # instructions per case of benchmark $1
+  valgrind --tool=callgrind --callgrind-out-file="$work/$1" --toggle-collect="*::$1(*" \
+    "$bench" --benchmark_filter="^$1(/|\$)" --benchmark_repetitions=1 \
+    --fixed_iterations=$iterations >/dev/null 2>&1
+  callgrind_annotate "$work/$1" | awk -v n=$((iterations * cases)) \
+    '/PROGRAM TOTALS/ { gsub(",", "", $1); printf "%.1f\n", $1 / n }'
+}
+
+for pair in CPatternEdit:EditTo Utf8Edit:EditStatus NumEditStrUtf8:NumEditStrStatus \
+  Utf8Edit:Edit NumEditStrUtf8:NumEditStr; do
+  name=${pair%:*} over=${pair#*:}
+  n=$(count "BM_$name") base=$(count "BM_$over")
+  printf '%-15s %6s instructions a case, %-16s %6s: %.2fx\n' "$name" "$n" "$over" "$base" \
+    "$(echo "$n / $base" | bc -l)"
+done

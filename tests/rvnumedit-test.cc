@@ -1,0 +1,328 @@
+// Tests of the C interface (rvnumedit.h), through the shared library.
+
+#include "rvnumedit.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "Cp932.h"
+#include "NumEditUtf8.h"
+#include "RV_COM6B.h"
+
+using namespace std::string_literals;
+
+namespace {
+
+// Makes every heap allocation on this thread fail while set.
+thread_local bool gFailAllocations = false;
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+  if (!gFailAllocations) {
+    if (void* p = std::malloc(size ? size : 1)) return p;
+  }
+  throw std::bad_alloc();
+}
+// Not inlined, so the compiler does not see free() meet a pointer from new.
+[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+const std::string kYen = "\u00A5";
+const std::string kFffd = "\uFFFD";
+
+unsigned Flags(const RV_COM6B::EditStatus& status) {
+  return (status.overflow ? RVNUMEDIT_OVERFLOW : 0u) |
+         (status.noSignRoom ? RVNUMEDIT_NO_SIGN_ROOM : 0u) |
+         (status.truncated ? RVNUMEDIT_TRUNCATED : 0u);
+}
+
+// What a C caller gets from one call.
+struct Outcome {
+  std::string text;
+  std::size_t length;
+  unsigned status;
+  rvnumedit_error error;
+};
+
+enum class Entry { kOneShot, kCompiled };
+
+// Edits through the C interface into a buffer with room to spare.
+Outcome EditC(Entry entry, bool utf8, const std::string& value, const std::string& pattern) {
+  Outcome o{};
+  std::vector<char> buffer(3 * (pattern.size() + 10) + 1, '#');
+  o.status = 99;
+  if (entry == Entry::kOneShot) {
+    o.length = (utf8 ? rvnumedit_edit_utf8 : rvnumedit_edit)(
+        value.data(), value.size(), pattern.data(), pattern.size(), buffer.data(), buffer.size(),
+        &o.status, &o.error);
+  } else {
+    rvnumedit_error created{};
+    rvnumedit_pattern* compiled = (utf8 ? rvnumedit_pattern_create_utf8 : rvnumedit_pattern_create)(
+        pattern.data(), pattern.size(), &created);
+    if (compiled == nullptr) {
+      o.error = created;
+      o.length = 0;
+      o.status = 0;
+      return o;
+    }
+    EXPECT_EQ(created.code, RVNUMEDIT_OK);
+    o.length = rvnumedit_pattern_edit(compiled, value.data(), value.size(), buffer.data(),
+                                      buffer.size(), &o.status, &o.error);
+    rvnumedit_pattern_free(compiled);
+  }
+  if (o.error.code == RVNUMEDIT_OK) {
+    EXPECT_EQ(buffer[o.length], '\0');  // NUL-terminated when there is room
+    o.text.assign(buffer.data(), o.length);
+  }
+  return o;
+}
+
+// Every entry of the C interface gives what the C++ interface gives.
+TEST(RvNumEditC, ResultsAndStatusAsTheCppInterface) {
+  struct Row {
+    int line;
+    std::string value;
+    std::string pattern;
+  };
+  const std::vector<Row> rows = {
+      {__LINE__, "1234567", "Z,ZZZ,ZZ9"},
+      {__LINE__, "", ""},
+      {__LINE__, "-1234", "\\\\\\\\,\\\\9"},                         // results with 0x5C
+      {__LINE__, "12345", "ZZ9"},                                    // overflow
+      {__LINE__, "-.5", ".99-"},                                     // no room for the sign
+      {__LINE__, "12.345", "ZZ9.99"},                                // truncated
+      {__LINE__, "-123456789012.5", std::string(40, '-') + "9.99"},  // a long result
+      {__LINE__, "1.\x82\xA0", "ZZ9.9"},  // a split double-byte character
+      {__LINE__,
+       "1\0"
+       "2"s,
+       "Z9\0"
+       "99"s},  // NUL ends both texts
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::Message() << "row at line " << row.line);
+    RV_COM6B::EditStatus status;
+    const std::string raw = RV_COM6B::NumEditStr(row.value, row.pattern, status);
+    const std::string valueUtf8 = Cp932::ToUtf8(row.value);
+    const std::string patternUtf8 = Cp932::ToUtf8(row.pattern);
+    const RV_COM6B::Utf8Edit utf8 = RV_COM6B::NumEditStrUtf8(valueUtf8, patternUtf8);
+    for (const Entry entry : {Entry::kOneShot, Entry::kCompiled}) {
+      SCOPED_TRACE(entry == Entry::kOneShot ? "one-shot" : "compiled");
+      const Outcome c = EditC(entry, false, row.value, row.pattern);
+      EXPECT_EQ(c.error.code, RVNUMEDIT_OK) << c.error.message;
+      EXPECT_STREQ(c.error.message, "");
+      EXPECT_EQ(c.text, raw);
+      EXPECT_EQ(c.length, raw.size());
+      EXPECT_EQ(c.status, Flags(status));
+      const Outcome u = EditC(entry, true, valueUtf8, patternUtf8);
+      EXPECT_EQ(u.error.code, RVNUMEDIT_OK) << u.error.message;
+      EXPECT_EQ(u.text, utf8.text);
+      EXPECT_EQ(u.status, Flags(utf8.status));
+    }
+  }
+  // Two results written out, so that the comparison above is not all there is.
+  EXPECT_EQ(EditC(Entry::kCompiled, true, "1234", kYen + kYen + kYen + kYen + ",\\\\9").text,
+            "  " + kYen + "1,234");
+  EXPECT_EQ(EditC(Entry::kOneShot, true, "1.\u3042", "ZZ9.9").text, "  1." + kFffd);
+}
+
+TEST(RvNumEditC, NulTerminatedTexts) {
+  char out[16];
+  rvnumedit_error error;
+  unsigned status = 99;
+  EXPECT_EQ(rvnumedit_edit_utf8("1234", RVNUMEDIT_NUL_TERMINATED, "\u00A5\u00A5,\u00A5\u00A59",
+                                RVNUMEDIT_NUL_TERMINATED, out, sizeof out, &status, &error),
+            7u);
+  EXPECT_STREQ(out, "\u00A51,234");
+  EXPECT_EQ(status, 0u);
+  rvnumedit_pattern* pattern = rvnumedit_pattern_create("ZZ9", RVNUMEDIT_NUL_TERMINATED, &error);
+  ASSERT_NE(pattern, nullptr);
+  EXPECT_EQ(rvnumedit_pattern_width(pattern), 3u);
+  EXPECT_EQ(rvnumedit_pattern_edit(pattern, "1234", RVNUMEDIT_NUL_TERMINATED, out, sizeof out,
+                                   &status, &error),
+            3u);
+  EXPECT_STREQ(out, "***");
+  EXPECT_EQ(status, RVNUMEDIT_OVERFLOW);
+  rvnumedit_pattern_free(pattern);
+}
+
+// Capacity in, length out: too small writes nothing and says what is needed.
+TEST(RvNumEditC, BufferSizeProtocol) {
+  rvnumedit_pattern* pattern = rvnumedit_pattern_create_utf8("\\\\\\9", 4, nullptr);
+  ASSERT_NE(pattern, nullptr);
+  rvnumedit_error error;
+  // Asking for the size only.
+  EXPECT_EQ(rvnumedit_pattern_edit(pattern, "12", 2, nullptr, 0, nullptr, &error), 5u);
+  EXPECT_EQ(error.code, RVNUMEDIT_BUFFER_TOO_SMALL);
+  EXPECT_STREQ(error.message, "the result needs 5 bytes; the buffer holds 0");
+  // One byte short: nothing written.
+  char out[8];
+  std::memset(out, '#', sizeof out);
+  unsigned status = 99;
+  EXPECT_EQ(rvnumedit_pattern_edit(pattern, "12", 2, out, 4, &status, &error), 5u);
+  EXPECT_EQ(error.code, RVNUMEDIT_BUFFER_TOO_SMALL);
+  EXPECT_EQ(std::string(out, sizeof out), "########");
+  EXPECT_EQ(status, 0u);
+  // Just the length: written, with no NUL.
+  EXPECT_EQ(rvnumedit_pattern_edit(pattern, "12", 2, out, 5, &status, &error), 5u);
+  EXPECT_EQ(error.code, RVNUMEDIT_OK);
+  EXPECT_EQ(std::string(out, sizeof out), " \u00A512###");
+  // Room for the NUL too.
+  EXPECT_EQ(rvnumedit_pattern_edit(pattern, "12", 2, out, 6, &status, &error), 5u);
+  EXPECT_EQ(std::string(out, sizeof out), " \u00A512\0##"s);
+  rvnumedit_pattern_free(pattern);
+  // The same for a one-shot edit.
+  EXPECT_EQ(rvnumedit_edit("12", 2, "ZZZ9", 4, out, 3, nullptr, &error), 4u);
+  EXPECT_EQ(error.code, RVNUMEDIT_BUFFER_TOO_SMALL);
+  EXPECT_EQ(rvnumedit_edit_utf8("12", 2, "ZZZ9", 4, nullptr, 0, nullptr, &error), 4u);
+  EXPECT_EQ(error.code, RVNUMEDIT_BUFFER_TOO_SMALL);
+}
+
+TEST(RvNumEditC, NullPointers) {
+  char out[16];
+  rvnumedit_error error;
+  unsigned status = 99;
+  // A null text is the empty text with length 0, and an error with any other.
+  EXPECT_EQ(rvnumedit_edit(nullptr, 0, nullptr, 0, out, sizeof out, &status, &error), 10u);
+  EXPECT_STREQ(out, "         0");
+  EXPECT_EQ(error.code, RVNUMEDIT_OK);
+  EXPECT_EQ(rvnumedit_edit(nullptr, 3, "Z9", 2, out, sizeof out, &status, &error), 0u);
+  EXPECT_EQ(error.code, RVNUMEDIT_NULL_ARGUMENT);
+  EXPECT_STREQ(error.message, "VALUE: a null pointer with length 3");
+  EXPECT_EQ(status, 0u);
+  EXPECT_EQ(rvnumedit_edit_utf8("1", 1, nullptr, RVNUMEDIT_NUL_TERMINATED, out, sizeof out, &status,
+                                &error),
+            0u);
+  EXPECT_EQ(error.code, RVNUMEDIT_NULL_ARGUMENT);
+  EXPECT_STREQ(error.message, "PATTERN: a null pointer");
+  EXPECT_EQ(rvnumedit_edit("1", 1, "Z9", 2, nullptr, 8, &status, &error), 0u);
+  EXPECT_EQ(error.code, RVNUMEDIT_NULL_ARGUMENT);
+  EXPECT_STREQ(error.message, "the result's buffer: a null pointer with capacity 8");
+
+  EXPECT_EQ(rvnumedit_pattern_create(nullptr, 2, &error), nullptr);
+  EXPECT_EQ(error.code, RVNUMEDIT_NULL_ARGUMENT);
+  EXPECT_STREQ(error.message, "PATTERN: a null pointer with length 2");
+  EXPECT_EQ(rvnumedit_pattern_edit(nullptr, "1", 1, out, sizeof out, &status, &error), 0u);
+  EXPECT_EQ(error.code, RVNUMEDIT_NULL_ARGUMENT);
+  EXPECT_STREQ(error.message, "PATTERN: a null pointer");
+  EXPECT_EQ(rvnumedit_pattern_width(nullptr), 0u);
+  rvnumedit_pattern_free(nullptr);
+
+  EXPECT_EQ(rvnumedit_is_plain_number(nullptr, 1, &error), 0);
+  EXPECT_EQ(error.code, RVNUMEDIT_NULL_ARGUMENT);
+  EXPECT_EQ(rvnumedit_is_plain_number_utf8(nullptr, RVNUMEDIT_NUL_TERMINATED, &error), 0);
+  EXPECT_EQ(error.code, RVNUMEDIT_NULL_ARGUMENT);
+
+  // No status and no error wanted.
+  EXPECT_EQ(rvnumedit_edit("7", 1, "Z9", 2, out, sizeof out, nullptr, nullptr), 2u);
+  EXPECT_STREQ(out, " 7");
+  EXPECT_EQ(rvnumedit_edit(nullptr, 1, "Z9", 2, out, sizeof out, nullptr, nullptr), 0u);
+}
+
+TEST(RvNumEditC, BadUtf8Texts) {
+  struct Row {
+    int line;
+    std::string value;
+    std::string pattern;
+    int code;
+    std::string message;
+  };
+  const std::vector<Row> rows = {
+      {__LINE__, "1\u20AC", "ZZ9", RVNUMEDIT_NO_CP932_FORM,
+       "VALUE: U+20AC \u00AB\u20AC\u00BB at character 2 has no code page 932 form"},
+      {__LINE__, "1", "Z\xFF", RVNUMEDIT_INVALID_UTF8, "PATTERN: invalid UTF-8 at byte offset 1"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::Message() << "row at line " << row.line);
+    for (const Entry entry : {Entry::kOneShot, Entry::kCompiled}) {
+      const Outcome o = EditC(entry, true, row.value, row.pattern);
+      EXPECT_EQ(o.error.code, row.code);
+      EXPECT_EQ(o.error.message, row.message);
+      EXPECT_EQ(o.length, 0u);
+      EXPECT_EQ(o.status, 0u);
+    }
+  }
+  // The raw entries take any bytes.
+  EXPECT_EQ(EditC(Entry::kOneShot, false, "1\xFF", "ZZ9").error.code, RVNUMEDIT_OK);
+}
+
+TEST(RvNumEditC, OutOfMemoryIsAnErrorCode) {
+  rvnumedit_error error;
+  gFailAllocations = true;
+  rvnumedit_pattern* pattern = rvnumedit_pattern_create("ZZ9", 3, &error);
+  gFailAllocations = false;
+  EXPECT_EQ(pattern, nullptr);
+  EXPECT_EQ(error.code, RVNUMEDIT_OUT_OF_MEMORY);
+  EXPECT_STREQ(error.message, "out of memory");
+
+  char out[64];
+  const std::string value = "1" + std::string(40, '0') + "\u3042";
+  gFailAllocations = true;
+  const std::size_t length =
+      rvnumedit_edit_utf8(value.data(), value.size(), "ZZ9", 3, out, sizeof out, nullptr, &error);
+  gFailAllocations = false;
+  EXPECT_EQ(length, 0u);
+  EXPECT_EQ(error.code, RVNUMEDIT_OUT_OF_MEMORY);
+}
+
+// Once the thread's buffers have grown, an edit under a compiled pattern
+// allocates nothing.
+TEST(RvNumEditC, CompiledEditsAllocateNothing) {
+  const std::string patternText = std::string(30, '-') + "9.99";
+  char out[128];
+  for (const auto create : {rvnumedit_pattern_create, rvnumedit_pattern_create_utf8}) {
+    rvnumedit_pattern* pattern = create(patternText.data(), patternText.size(), nullptr);
+    ASSERT_NE(pattern, nullptr);
+    rvnumedit_error error;
+    rvnumedit_pattern_edit(pattern, "-1234567.891", 12, out, sizeof out, nullptr, &error);
+    gFailAllocations = true;
+    const std::size_t length =
+        rvnumedit_pattern_edit(pattern, "-7654321.123", 12, out, sizeof out, nullptr, &error);
+    gFailAllocations = false;
+    EXPECT_EQ(error.code, RVNUMEDIT_OK) << error.message;
+    EXPECT_EQ(std::string(out, length), std::string(23, ' ') + "-7654321.12");
+    rvnumedit_pattern_free(pattern);
+  }
+}
+
+TEST(RvNumEditC, PlainNumbers) {
+  rvnumedit_error error;
+  EXPECT_EQ(rvnumedit_is_plain_number("\\1,234", RVNUMEDIT_NUL_TERMINATED, &error), 1);
+  EXPECT_EQ(error.code, RVNUMEDIT_OK);
+  EXPECT_EQ(rvnumedit_is_plain_number("1,23", 4, &error), 0);
+  EXPECT_EQ(rvnumedit_is_plain_number_utf8("\u00A5-1,234.5", RVNUMEDIT_NUL_TERMINATED, &error), 1);
+  EXPECT_EQ(rvnumedit_is_plain_number_utf8("1\u20AC", RVNUMEDIT_NUL_TERMINATED, &error), 0);
+  EXPECT_EQ(error.code, RVNUMEDIT_OK);
+}
+
+TEST(RvNumEditC, Words) {
+  EXPECT_STREQ(rvnumedit_version(), RVNUMEDIT_EXPECTED_VERSION);
+  const std::vector<std::string> messages = {
+      "no error",
+      "the buffer is too small for the result",
+      "a null pointer where a text, buffer or pattern must be",
+      "invalid UTF-8",
+      "a character with no code page 932 form",
+      "no code page 932 converter",
+      "out of memory",
+      "internal error",
+      "unknown error code",
+  };
+  for (int code = 0; code < static_cast<int>(messages.size()); ++code) {
+    EXPECT_EQ(rvnumedit_strerror(code), messages[code]) << code;
+  }
+  EXPECT_STREQ(rvnumedit_strerror(-1), "unknown error code");
+  EXPECT_STREQ(rvnumedit_status_word(0), "ok");
+  EXPECT_STREQ(rvnumedit_status_word(RVNUMEDIT_TRUNCATED | RVNUMEDIT_NO_SIGN_ROOM), "no-sign-room");
+  EXPECT_STREQ(rvnumedit_status_word(RVNUMEDIT_OVERFLOW | RVNUMEDIT_TRUNCATED), "overflow");
+}
+
+}  // namespace
