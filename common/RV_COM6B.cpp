@@ -510,8 +510,10 @@ const char* CobolSymbol(char c) {
     case '0': return "as '9' is, not COBOL's insertion zero";
     case '/': return "not COBOL's insertion character";
     case '*': return "not COBOL's check protection: leading zeros do not show as '*'";
-    case '$': return "not a currency sign: the currency sign is byte 0x5C (the yen sign)";
-    case 'S': return "not COBOL's operational sign: only '-', '+' and the currency sign take one";
+    case '$': return "not a currency sign: the currency sign is byte 0x5C, the yen sign or '\\'";
+    case 'S':
+      return "not COBOL's operational sign: only a '-', '+' or currency sign in the pattern shows "
+             "a value's sign";
     case 'V': return "not COBOL's implied point: the point is '.'";
     case 'P': return "not COBOL's scaling position";
     default: return nullptr;
@@ -546,7 +548,7 @@ std::vector<PatternWarning> LintPattern(std::string_view pattern) {
       if (next < text.size() && IsTrailByte(static_cast<unsigned char>(text[next]))) {
         const auto trail = static_cast<unsigned char>(text[next]);
         std::string what = "double-byte character (" + Hex(byte) + " " + Hex(trail) +
-                           "): each byte is a digit position here, and a value's digits split it";
+                           "): its 2 bytes are 2 digit positions here";
         if (trail == 0x5C) what += "; its second byte 0x5C is a floating currency sign";
         warn(i, std::move(what));
         next = i + 2;
@@ -558,13 +560,12 @@ std::vector<PatternWarning> LintPattern(std::string_view pattern) {
                (c == 'D' && next < text.size() && text[next] == 'B')) {
       warn(i, Positions(text.substr(i, 2), "plain digit") + " here, not COBOL's " +
                   (c == 'C' ? "credit" : "debit") +
-                  " sign: a negative value shows its '-' through '-', '+' or the currency sign");
+                  " sign: only a '-', '+' or currency sign in the pattern shows a value's sign");
       next = i + 2;
     } else if (IsLower(c)) {
       while (next < text.size() && IsLower(text[next])) ++next;
       warn(i, "lower-case " + Positions(text.substr(i, next - i), "plain digit") +
-                  " here: only upper-case 'Z' blanks zeros, and COBOL's symbols are read in no "
-                  "case");
+                  " here: only upper-case 'Z' blanks zeros");
     } else if (c == '(' && next < text.size() && IsAsciiDigit(text[next])) {
       std::size_t close = next;
       while (close < text.size() && IsAsciiDigit(text[close])) ++close;
@@ -585,8 +586,8 @@ std::vector<PatternWarning> LintPattern(std::string_view pattern) {
     } else if ((c == '-' || c == '+') && next == text.size() && i > 0 && text[i - 1] != '-' &&
                text[i - 1] != '+') {
       warn(i, std::string("'") + c +
-                  "' after the last digit position is a digit position here, and the sign floats "
-                  "to the left of the number instead (COBOL's trailing sign stands here)");
+                  "' after the last digit position is a digit position here, not COBOL's trailing "
+                  "sign: it holds a digit, and the sign floats to the left of the number");
     }
     i = next;
   }

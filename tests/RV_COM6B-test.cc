@@ -496,7 +496,11 @@ TEST(LintPattern, Warnings) {
       {__LINE__, "9990", {{4, "'0' is a digit position here, as '9' is"}}},
       {__LINE__, "9900099", {{3, "'000' are 3 digit positions here"}}},
       {__LINE__, "****9.99", {{1, "'****' are 4 plain digit positions here, not COBOL's check"}}},
-      {__LINE__, "$$$9.99", {{1, "'$$$' are 3 plain digit positions here, not a currency sign"}}},
+      {__LINE__,
+       "$$$9.99",
+       {{1,
+         "'$$$' are 3 plain digit positions here, not a currency sign: the currency sign is byte "
+         "0x5C"}}},
       {__LINE__,
        "S999V99",
        {{1, "'S' is a plain digit position here, not COBOL's operational"},
@@ -512,7 +516,9 @@ TEST(LintPattern, Warnings) {
        {{1, "no value with an integer digit fits"}, {6, "',' after the point is a fraction"}}},
       {__LINE__, ",.99", {{1, "no value with an integer digit fits"}}},
       {__LINE__, ".99", {{1, "no integer positions: integer digits are lost without '*'"}}},
-      {__LINE__, "ZZ\x82\xA0", {{3, "double-byte character (0x82 0xA0): each byte is a digit"}}},
+      {__LINE__,
+       "ZZ\x82\xA0",
+       {{3, "double-byte character (0x82 0xA0): its 2 bytes are 2 digit positions"}}},
       {__LINE__, "ZZ\x95\x5C", {{3, "its second byte 0x5C is a floating currency sign"}}},
       {__LINE__, "9\x82", {{2, "byte 0x82 starts no whole double-byte character"}}},
       {__LINE__, "\x82R99", {{1, "double-byte character (0x82 0x52)"}}},  // 'R' is its trail
