@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
-# Times numedit --batch against cut -f2 on the same million-line file, as
-# whole commands under hyperfine, and prints each mode's ratio of means.
+# Times numedit --batch (with --raw, and in UTF-8) against cut -f2 on the same
+# million-line file, as whole commands under hyperfine, and prints each
+# mode's ratios: of the wall medians, of the wall means, and of the processor
+# time (user + system; less moved by other load on a shared machine).
+# RUNS sets the runs of each command (default 21).
 # Build first: cmake --preset bench && cmake --build --preset bench --target numedit
 # Usage: bench/batch-vs-cut.sh [path to numedit] [lines]
 set -euo pipefail
@@ -24,9 +27,12 @@ for mode in "--raw --batch" "--batch"; do
 import json, sys
 results = json.load(open(sys.argv[1]))["results"]
 cut, numedit = results
-print(f"{numedit['command']}: mean {numedit['mean']:.4f} s (sd {numedit['stddev']:.4f}), "
-      f"median {numedit['median']:.4f} s; cut -f2: mean {cut['mean']:.4f} s (sd {cut['stddev']:.4f}), "
-      f"median {cut['median']:.4f} s; ratio of means {numedit['mean'] / cut['mean']:.2f}x, "
-      f"of medians {numedit['median'] / cut['median']:.2f}x")
+def cpu(r):
+    return r["user"] + r["system"]
+print(f"{numedit['command']}: wall mean {numedit['mean']:.4f} s (sd {numedit['stddev']:.4f}), "
+      f"median {numedit['median']:.4f} s, cpu {cpu(numedit):.4f} s; cut -f2: wall mean {cut['mean']:.4f} s "
+      f"(sd {cut['stddev']:.4f}), median {cut['median']:.4f} s, cpu {cpu(cut):.4f} s; "
+      f"ratio of wall medians {numedit['median'] / cut['median']:.2f}x, of wall means "
+      f"{numedit['mean'] / cut['mean']:.2f}x, of cpu (user+system) {cpu(numedit) / cpu(cut):.2f}x")
 PY
 done

@@ -168,6 +168,9 @@ def bench_dask(lines, repeat):
                   f"median {statistics.median(ratios):.2f}x one process (range {min(ratios):.2f}x "
                   f"to {max(ratios):.2f}x, fastest {min(wall[workers]) / min(wall['alone']):.2f}x); "
                   f"cluster start {started:.2f} s, stop {stopped:.2f} s")
+        ratios = [a / b for a, b in zip(wall[2], wall[1])]
+        print(f"Dask, 2 worker processes over 1: median {statistics.median(ratios):.2f}x "
+              f"(range {min(ratios):.2f}x to {max(ratios):.2f}x)")
 
 
 def main():

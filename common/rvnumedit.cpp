@@ -261,7 +261,7 @@ rvnumedit_pattern* Create(const char* pattern, size_t pattern_length, bool utf8,
 
 extern "C" {
 
-const char* rvnumedit_version(void) { return RVNUMEDIT_VERSION; }
+const char* rvnumedit_version(void) { return NUMEDIT_VERSION; }
 
 const char* rvnumedit_strerror(int code) {
   switch (code) {

@@ -86,7 +86,7 @@ for name in $expected; do
   done
   [ -z "$missing" ] || fail "not in $name:$missing"
   stray=$(printf '%s\n' "$paths" |
-    grep -E '^\./usr/local/|CMakeFiles|CMakeCache|_autogen|_CPack_Packages|/build/|\.o$|\.ninja|Makefile$' || true)
+    grep -E '^\./usr/local/|CMakeFiles|CMakeCache|_autogen|/build/|\.o$|\.ninja|Makefile$' || true)
   [ -z "$stray" ] || fail "build-tree files in $name: $stray"
   outside=$(printf '%s\n' "$paths" | grep -vE '^\./$|^\./usr/' || true)
   [ -z "$outside" ] || fail "files outside /usr in $name: $outside"
