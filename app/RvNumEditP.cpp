@@ -23,7 +23,9 @@ std::optional<int> AnswerHelpOrVersion(int argc, char* argv[]) {
   parser.setApplicationDescription(QStringLiteral(
       "Opens the numeric edit tester window 「数値編集」: type a value and an edit pattern,\n"
       "press 「変換実行」 and read the edited text under a column ruler. The result is\n"
-      "exactly as wide as the pattern; a value that does not fit shows as *.\n"
+      "exactly as wide as the pattern. Integer digits that do not fit show as * in the\n"
+      "integer positions (under a pattern that starts with its point they are lost),\n"
+      "and a floating sign may then stand where the point was.\n"
       "\n"
       "It needs a display: with none it says so in one line and exits with status 1\n"
       "(xvfb-run -a RvNumEditP runs it on a virtual X server). Qt's own options,\n"

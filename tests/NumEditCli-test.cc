@@ -846,8 +846,8 @@ TEST(NumEditCli, Probe) {
         "10000000  ********  (overflow)\n"
         "width 8, digit positions 7 integer and 0 fraction, floating sign yes, floating currency "
         "sign no\n"
-        "warning: column 8: '-' after the last digit position is a digit position here, and the "
-        "sign floats to the left of the number instead (COBOL's trailing sign stands here)\n",
+        "warning: column 8: '-' after the last digit position is a digit position here, not "
+        "COBOL's trailing sign: it holds a digit, and the sign floats to the left of the number\n",
         ""}},
       // COBOL insertion characters are digit positions here.
       {__LINE__,
