@@ -8,6 +8,9 @@
 // and each of the three again asking for the edit status (...Status).
 // Repetitions run interleaved, so a noisy machine slows all of them alike;
 // the ratios are the median over the repetitions, with their range.
+// Each benchmark starts on a 64-byte boundary, so that code added elsewhere
+// does not move its loop: before, the floor's unchanged code ran 17% faster
+// (47.6 against 57.1 ns) after the library grew, and every ratio rose.
 
 #include <benchmark/benchmark.h>
 
@@ -50,7 +53,7 @@ std::vector<RV_COM6B::NumEditPattern> CompiledPatterns() {
   return patterns;
 }
 
-void BM_Floor(benchmark::State& state) {
+[[gnu::aligned(64)]] void BM_Floor(benchmark::State& state) {
   for (auto _ : state) {
     for (const Case& c : kCases) {
       benchmark::DoNotOptimize(
@@ -60,7 +63,7 @@ void BM_Floor(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(kCases.size()));
 }
 
-void BM_NumEditStr(benchmark::State& state) {
+[[gnu::aligned(64)]] void BM_NumEditStr(benchmark::State& state) {
   for (auto _ : state) {
     for (const Case& c : kCases) {
       benchmark::DoNotOptimize(RV_COM6B::NumEditStr(c.value, c.pattern));
@@ -69,7 +72,7 @@ void BM_NumEditStr(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(kCases.size()));
 }
 
-void BM_Edit(benchmark::State& state) {
+[[gnu::aligned(64)]] void BM_Edit(benchmark::State& state) {
   const std::vector<RV_COM6B::NumEditPattern> patterns = CompiledPatterns();
   for (auto _ : state) {
     for (std::size_t i = 0; i < kCases.size(); ++i) {
@@ -79,7 +82,7 @@ void BM_Edit(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(kCases.size()));
 }
 
-void BM_EditTo(benchmark::State& state) {
+[[gnu::aligned(64)]] void BM_EditTo(benchmark::State& state) {
   const std::vector<RV_COM6B::NumEditPattern> patterns = CompiledPatterns();
   std::string out;
   out.reserve(64);
@@ -94,7 +97,7 @@ void BM_EditTo(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(kCases.size()));
 }
 
-void BM_NumEditStrStatus(benchmark::State& state) {
+[[gnu::aligned(64)]] void BM_NumEditStrStatus(benchmark::State& state) {
   RV_COM6B::EditStatus status;
   for (auto _ : state) {
     for (const Case& c : kCases) {
@@ -105,7 +108,7 @@ void BM_NumEditStrStatus(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(kCases.size()));
 }
 
-void BM_EditStatus(benchmark::State& state) {
+[[gnu::aligned(64)]] void BM_EditStatus(benchmark::State& state) {
   const std::vector<RV_COM6B::NumEditPattern> patterns = CompiledPatterns();
   RV_COM6B::EditStatus status;
   for (auto _ : state) {
@@ -117,7 +120,7 @@ void BM_EditStatus(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(kCases.size()));
 }
 
-void BM_EditToStatus(benchmark::State& state) {
+[[gnu::aligned(64)]] void BM_EditToStatus(benchmark::State& state) {
   const std::vector<RV_COM6B::NumEditPattern> patterns = CompiledPatterns();
   std::string out;
   out.reserve(64);

@@ -147,9 +147,9 @@ inline Value Split(std::string_view text) {
 
 // Copies `count` bytes. The counts are small, so two fixed-size copies that
 // may overlap do it without a loop or a call. It pays: with a plain loop the
-// benchmark's Edit and EditTo took 193 and 182 ns for their twelve cases,
-// against 176 and 167 ns with this (Release; medians of four runs of
-// numedit_bench --benchmark_min_time=0.1 --benchmark_repetitions=5).
+// benchmark's Edit took 193 ns for its twelve cases, against 176.5 ns with
+// this (Release; medians of four runs of numedit_bench
+// --benchmark_min_time=0.1 --benchmark_repetitions=5).
 void CopySmall(const char* from, Pos count, char* to) {
   const auto copy = [&](auto chunk) {
     constexpr Pos size = sizeof chunk;
