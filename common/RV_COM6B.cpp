@@ -564,7 +564,8 @@ std::vector<PatternWarning> LintPattern(std::string_view pattern) {
   } else if (intWidth > 0 && layout.maxIntDigits <= 0) {
     warn(0,
          "no value with an integer digit fits: the commas leave no room in the integer "
-         "positions, so every value, 0 included, shows '*'");
+         "positions, so every such value shows '*', 0 and .5 included (a leading point gets "
+         "a 0 in front)");
   }
 
   for (std::size_t i = 0; i < text.size();) {

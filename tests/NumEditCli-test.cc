@@ -829,7 +829,8 @@ TEST(NumEditCli, Probe) {
         "width 8, digit positions 0 integer and 6 fraction, floating sign no, floating currency "
         "sign no\n"
         "warning: column 1: no value with an integer digit fits: the commas leave no room in the "
-        "integer positions, so every value, 0 included, shows '*'\n"
+        "integer positions, so every such value shows '*', 0 and .5 included (a leading point "
+        "gets a 0 in front)\n"
         "warning: column 6: ',' after the point is a fraction digit position here, and it takes "
         "the room of one integer digit\n",
         ""}},
