@@ -10,13 +10,7 @@ cases=12
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-count() {  # instructions per case of benchmark $1
-  valgrind --tool=callgrind --callgrind-out-file="$work/$1" --toggle-collect="*::$1(*" \
-    "$bench" --benchmark_filter="^$1(/|\$)" --benchmark_repetitions=1 \
-    --fixed_iterations=$iterations >/dev/null 2>&1
-  callgrind_annotate "$work/$1" | awk -v n=$((iterations * cases)) \
-    '/PROGRAM TOTALS/ { gsub(",", "", $1); printf "%.1f\n", $1 / n }'
-}
+source "$(dirname "$0")/instructions.sh"
 
 for pair in CPatternEdit:EditTo Utf8Edit:EditStatus NumEditStrUtf8:NumEditStrStatus \
   Utf8Edit:Edit NumEditStrUtf8:NumEditStr; do

@@ -10,7 +10,7 @@ packages=(
   fonts-ipafont-gothic                          # Japanese fixed-pitch and proportional fonts
   fonts-vlgothic fonts-dejavu-core              # the window under other fonts (tests)
   libgtest-dev libgmock-dev libbenchmark-dev    # tests and benchmark (GTest's CMake package names gmock too)
-  valgrind                                      # instruction counts of the benchmark (callgrind)
+  valgrind bc                                   # instruction counts of the benchmark (callgrind)
   clang libclang-rt-14-dev                      # libFuzzer
   xvfb xauth xdotool x11-utils                  # the real-X smoke tests (xprop) and screenshots
   libxcb1-dev                                   # trying the X connection before Qt does
