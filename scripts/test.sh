@@ -16,7 +16,7 @@ jobs=$(nproc)
 scripts/setup.sh
 
 echo "== format"
-git ls-files -z '*.cpp' '*.cc' '*.h' | xargs -0 clang-format --dry-run --Werror
+git ls-files -z '*.cpp' '*.h' '*.c' | xargs -0 clang-format --dry-run --Werror
 
 for preset in default asan; do
   echo "== $preset build and tests"
