@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whether RvNumEditP can open its window with the platform its arguments and
 // environment choose, asked before the application object exists: Qt aborts
 // the process when no platform it tries can start.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The platform setting as Qt reads it (PlatformCheck::PlatformNames).
 #include <algorithm>
 #include <cctype>

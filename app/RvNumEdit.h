@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // RvNumEdit: the numeric edit window. Type a value and an edit pattern and
 // read the edited text under the column ruler; it follows every change of
 // either box, and "変換実行" (or Enter in either box) converts again.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // RvNumEditP: the numeric edit tester. Starts the application with the
 // numeric edit window as its main window and runs until that window closes.
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Times numedit --batch (with --raw, and in UTF-8) against cut -f2 on the same
 # million-line file, as whole commands under hyperfine, and prints each
 # mode's ratios: of the wall medians, of the wall means, and of the processor

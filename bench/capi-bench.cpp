@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Times the library's UTF-8 and C entries beside the C++ entries they wrap,
 // in the same run, and prints each as a ratio to its own, in CPU time (the
 // development machine is shared, and a benchmark often waits for a core):

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Counts the instructions of one case of each of capi_bench's benchmarks
 # under callgrind (this machine has no hardware counters), and prints each
 # entry's count over the count of the C++ entry it wraps.

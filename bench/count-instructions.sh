@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Counts the instructions of one call of each benchmark under callgrind (this
 # machine has no hardware counters), and prints them beside the floor's.
 # Usage: bench/count-instructions.sh [path to numedit_bench]

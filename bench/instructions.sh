@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Sourced by the count-instructions scripts: counts instructions under
 # callgrind, since this machine has no hardware counters.
 # Needs: bench (the benchmark binary), iterations, cases, work (a folder).

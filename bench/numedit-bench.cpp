@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Times the routine over typical cases beside a floor, and prints each as a
 // ratio to that floor in the same run:
 //   floor       building a std::string of the pattern's width, which every

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // numedit --probe on patterns of 10,000, 100,000 and 1,000,000 nines: its
 // time grows in proportion to the pattern's width.
 

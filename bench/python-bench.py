@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """Times the Python module against Python's own number formatting, and the Dask recipe.
 
 Usage: PYTHONPATH=build/bench/python/module:python bench/python-bench.py

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the routine's benchmarks share: the typical cases, and a main that
 // runs the benchmarks interleaved and prints each one's time as a ratio to
 // the time of another, repetition by repetition, in the same run.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Times the numeric edit window on Qt's offscreen platform (the default
 // here; QT_QPA_PLATFORM chooses another):
 //   - a repaint of the result label showing a 1,000,000-character result

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Batch and check mode: what each does with one line of input.
 #include "LineModes.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading input a line at a time, in big blocks, with memory bounded by the longest line.
 #include "LineReader.h"
 

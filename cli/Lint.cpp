@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // --lint: where a pattern does not mean what it seems.
 #include "Lint.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // numedit's entry: the options checked, then the mode they name run.
 #include "NumEditCli.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The numedit command: the numeric edit routine for scripts and batch checks.
 #pragma once
 

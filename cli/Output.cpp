@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Text as the user sees it: conversion at the edges, the output block, one-line messages.
 #include "Output.h"
 

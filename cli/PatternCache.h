@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The compiled patterns that batch and check mode keep, a bounded number of them.
 #pragma once
 

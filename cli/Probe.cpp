@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // --probe: a pattern shown at its limits.
 #include "Probe.h"
 

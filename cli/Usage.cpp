@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The help text of numedit, which its manual page is made from.
 #include "Usage.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The numedit program: its arguments handed to NumEditCli::Run.
 #include <cstdio>
 #include <new>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Conversion between UTF-8 text and code page 932 (Shift-JIS) bytes, as the
 // routine's users see them: byte 0x5C is the yen sign.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Text for one-line messages: names and arguments may hold any byte.
 #pragma once
 

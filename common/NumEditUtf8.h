@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // NumEditStr for UTF-8 texts: the routine with code page 932 conversion at
 // both ends, as the numedit command and the window show it.
 #pragma once

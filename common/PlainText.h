@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whether a text is all ASCII other than one byte: the quick test, shared by
 // the code page 932 conversion and the UTF-8 entries, that a text needs no
 // conversion. Not installed.

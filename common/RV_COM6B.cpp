@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "RV_COM6B.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // RV_COM6B: shared routines of the RV library, free of any GUI dependency.
 //
 // Texts are code page 932 bytes, one byte a character: a double-byte

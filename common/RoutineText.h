@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // UTF-8 texts to the routine's code page 932 bytes, the one way the UTF-8
 // entries of the library (C++ and C) take them; not installed.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The C interface of rvnumedit.h over the library's C++ interface: texts and
 // buffers in, error codes out, and no exception across.
 

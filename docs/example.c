@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* Edits amounts under one pattern through librvnumedit's C interface. */
 #include <rvnumedit.h>
 #include <stdio.h>

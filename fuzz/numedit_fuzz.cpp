@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzz target: the numeric edit routine and its status against its
 // step-by-step reference, and the code page 932 conversion and the numedit
 // batch mode each against a property that must always hold. The first input byte splits the rest

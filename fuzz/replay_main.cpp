@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs the fuzz target over saved inputs, so that the corpus is an ordinary
 // test: each argument is a file or a folder of files.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "PrgExecScrV6b.h"
 
 #include <QKeyEvent>

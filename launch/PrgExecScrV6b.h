@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // PrgExecScrV6b: the program-launch screen, a small splash form that shows
 // "指定プログラム起動中" and a progress bar over a picture and closes itself
 // three seconds after it is created or shown.

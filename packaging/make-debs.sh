@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Makes one Debian package for each install component of a configured and
 # built tree (scripts/package.sh runs it): stages the component with
 # cmake --install, strips it as Debian's packaging does, writes the control

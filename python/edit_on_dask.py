@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """Edits VALUE<TAB>PATTERN files on a Dask cluster, as numedit --batch does.
 
 Usage: python/edit_on_dask.py [--scheduler ADDRESS | --workers N] OUTDIR FILE...

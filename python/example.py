@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 import rvnumedit
 
 print(rvnumedit.num_edit_str("-1234.5", "---,--9.99"))

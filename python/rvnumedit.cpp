@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // rvnumedit: the numeric edit routine for Python, a thin binding over its C++ interface.
 #include <pybind11/pybind11.h>
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Numeric editing after the manner of a COBOL numeric-edited picture.
 
 str texts are converted to and from code page 932 as the numedit command

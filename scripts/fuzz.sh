@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Fuzzes the routine and the text conversion for a bounded time, starting
 # from the saved corpus in fuzz/corpus. New inputs go to a scratch folder;
 # a crashing input is kept in build/fuzz/artifacts/ and fails the run.

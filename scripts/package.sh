@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the Debian packages from one CMake configuration: a Release build in
 # build/package (or the folder given) with the compiler and linker flags
 # Debian's own packages get (dpkg-buildflags, with all hardening on), then

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Sets up what is missing, builds the tester program and starts its window.
 # Arguments are passed on to the program (for example -platform offscreen).
 set -euo pipefail

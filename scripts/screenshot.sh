@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Remakes the window pictures in docs/ (docs/window.png, …) on a virtual X
 # server, so they look the same on any machine with the project's fonts.
 # usage: scripts/screenshot.sh [BUILD_DIR]     (default: build/default)

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the Debian 12 packages the project builds, tests and runs with.
 # Quick and quiet when everything is present: apt is only asked when
 # something is missing.

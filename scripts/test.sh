@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Sets up what is missing, then checks the formatting and builds and runs
 # the whole test suite:
 #   1. every test in a normal build,

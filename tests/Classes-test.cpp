@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The class registry and GetParentForm. The first group runs before the
 // QApplication exists, as registration does at start-up.
 #include "Classes.h"

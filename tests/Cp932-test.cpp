@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Tests of the UTF-8 <-> code page 932 conversion.
 
 #include "Cp932.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Tests of the numedit command, run in-process and, a little, as a program.
 
 #include "NumEditCli.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Tests of the routine's UTF-8 entry.
 
 #include "NumEditUtf8.h"

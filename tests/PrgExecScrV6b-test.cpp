@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program-launch screen: registration, the designed look, the global
 // instance and the self-closing timer. Timings are behaviour checks with
 // strict lower and loose upper bounds, not benchmarks.

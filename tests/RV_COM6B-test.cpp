@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Tests of the numeric edit routine.
 
 #include "RV_COM6B.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The numeric edit window on a system where the code page 932 converters
 // cannot be opened (as when the C library's conversion modules are missing):
 // this program's own iconv_open, which the linker takes in place of the C

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The numeric edit window, driven the way a user drives it: typing into the
 // boxes and clicking the buttons, found by their object names.
 //   rvnumedit_test [FUNCTION…]   on Qt's offscreen platform unless

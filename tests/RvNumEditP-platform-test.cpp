@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The platform settings RvNumEditP reads before Qt starts: -platform and
 // QT_QPA_PLATFORM, read as Qt reads them.
 

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Smoke tests of the real RvNumEditP binary.
 #   RvNumEditP-smoke.sh no-display BINARY   no display, one that cannot be
 #                                           opened, a malformed one, a Wayland

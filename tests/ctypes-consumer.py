@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Calls librvnumedit's C interface from Python's ctypes, as a program in
 another language would, and checks what it gets.
 

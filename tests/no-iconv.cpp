@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Loaded with LD_PRELOAD, this stands in for the C library's iconv_open and
 // fails as it does on a system without the code page 932 converter module.
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # numedit --batch under a 200 MB address-space limit: an 80 MB value and an
 # 80 MB pattern are edited (a line takes about twice its length at most), a
 # 200 MB line is reported as too long and the lines after it still answered.

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Checks the Debian packages that scripts/package.sh made, all of them at once:
 #   - each expected package is there, and no other;
 #   - dpkg-deb -c lists every file each package ships, nothing from a build

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Checks that scripts/package.sh makes the same bytes from the same commit,
 # in another folder, later, and under another umask.
 #

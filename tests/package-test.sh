@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the library (components Runtime and Development) into a temporary
 # prefix and builds a small consumer against it with find_package(RvNumEdit
 # 1.0): C++ with the static library, C with the shared one, which it must

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the library (components Runtime and Development) into a temporary
 # prefix, builds the README's C example against it as strict C99 with the
 # flags from pkg-config rvnumedit, runs it, and checks that the README shows
@@ -27,7 +28,9 @@ awk '/^## Use from C and other languages/ { s = 1; next } s && /^## / { exit } s
 awk '!f && /^```c$/ { f = 1; next } f == 1 && /^```$/ { exit } f == 1' "$tmp/section" >"$tmp/code"
 awk '!f && /^```c$/ { f = 1; next } f == 1 && /^```$/ { f = 2; next }
   f == 2 && /^```/ { f = 3; next } f == 3 && /^```$/ { exit } f == 3' "$tmp/section" >"$tmp/shown"
-if ! diff -u "$tmp/code" "$example" >&2; then
+# The README quotes the example without its licence line.
+grep -v '^/\* SPDX-License-Identifier: .* \*/$' "$example" >"$tmp/quoted"
+if ! diff -u "$tmp/code" "$tmp/quoted" >&2; then
   echo "the README's C example differs from $example" >&2
   exit 1
 fi

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Tests of the C interface (rvnumedit.h), through the shared library.
 
 #include "rvnumedit.h"

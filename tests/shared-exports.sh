@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Checks what the shared library exports: its SONAME carries the major
 # version; every function of the C header is there; and nothing else is but
 # the C++ interface: nothing from a detail or an anonymous namespace, and no

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Writes a sample batch file for numedit: N lines of VALUE<TAB>PATTERN.
 
 The cases are typical of scripts that check formats: amounts with signs,

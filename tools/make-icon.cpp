@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Draws the program's icon, a column ruler over an edited number on a blue
 // tile, SIZE pixels square (256 when absent). app/RvNumEditP.png is the 256
 // one, app/icons/ holds the smaller sizes the package installs. Run when the

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Draws the launch screen's background picture, Image1.bmp: 463 x 321 pixels,
 24 bits per pixel, uncompressed. A calm sky-blue gradient, soft rings rising
 from the lower left and a wave along the bottom, kept light in the middle where

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Renders the program's windows to PNG files for the README, one function
 // per window. Run it on a display or under Xvfb: scripts/screenshot.sh.
 //   screenshot OUTPUT_DIR   writes OUTPUT_DIR/window.png, …

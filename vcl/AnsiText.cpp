@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "AnsiText.h"
 
 #include "Cp932.h"

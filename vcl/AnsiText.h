@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Text between the widgets (Unicode) and the routines (code page 932 bytes).
 #pragma once
 

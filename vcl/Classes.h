@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The class registry (find and create a form class by its name) and
 // GetParentForm.
 #pragma once

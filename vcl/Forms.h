@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Forms built from their Designer descriptions, and the application object.
 //
 // A description (.ui) gives what uic understands plus these dynamic

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fonts and colours as the forms name them.
 #pragma once
 

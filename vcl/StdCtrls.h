@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Controls whose behaviour the plain Qt widgets do not already give.
 #pragma once
 

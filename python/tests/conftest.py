@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Fixtures of the rvnumedit tests: the numedit program to compare with."""
 
 import os

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The Dask recipe: edits on a local cluster of two worker processes agree with numedit --batch."""
 
 import os

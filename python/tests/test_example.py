@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The README's Python example and its quote of the Dask recipe match the files they quote."""
 
 import os
@@ -21,8 +22,9 @@ def blocks(text, language):
 
 
 def read(path):
+    """The file as the README quotes it: without its licence line."""
     with open(os.path.join(ROOT, path), encoding="utf-8") as file:
-        return file.read()
+        return re.sub(r"^# SPDX-License-Identifier: .*\n", "", file.read(), count=1, flags=re.M)
 
 
 def test_readme_example_prints_what_the_readme_says():

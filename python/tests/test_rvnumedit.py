@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The rvnumedit module: results, text kinds, errors, pickling and edit_many."""
 
 import ast

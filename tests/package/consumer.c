@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 #include <rvnumedit.h>
 #include <stdio.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <NumEditUtf8.h>
 #include <RV_COM6B.h>
 

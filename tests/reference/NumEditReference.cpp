@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "NumEditReference.h"
 
 #include <algorithm>

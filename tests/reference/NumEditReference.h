@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A plain, step-by-step version of the numeric edit routine, kept beside the
 // tests as the yardstick for RV_COM6B. It favours clarity over speed and is
 // never linked into the product.

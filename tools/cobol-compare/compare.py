@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Compares NumEditStr with COBOL numeric-edited pictures under GnuCOBOL.
 
 Generates 300 pictures (all-9, Z...9, floating -, + and currency strings,

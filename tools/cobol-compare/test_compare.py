@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """compare.py --pairs without GnuCOBOL: how lines are read, what goes into the
 COBOL program, and how a rejected picture is reported, with cobc and numedit
 replaced by stub commands."""
