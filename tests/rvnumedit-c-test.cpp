@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Tests of the C interface (rvnumedit.h), through the shared library.
 
-#include "rvnumedit.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -14,6 +12,7 @@
 #include "Cp932.h"
 #include "NumEditUtf8.h"
 #include "RV_COM6B.h"
+#include "rvnumedit.h"
 
 using namespace std::string_literals;
 
