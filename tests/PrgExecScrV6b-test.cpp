@@ -21,6 +21,7 @@
 #include <memory>
 
 #include "Classes.h"
+#include "ExpectedDensity.h"
 
 namespace {
 
@@ -80,14 +81,8 @@ class TestPrgExecScrV6b : public QObject {
  private slots:
   // A run at another density must not silently repeat the usual one.
   void initTestCase() {
-    const QByteArray expected = qEnvironmentVariable("EXPECTED_DPI", "96").toLatin1();
-    const double dpi = QGuiApplication::primaryScreen()->logicalDotsPerInch();
-    QVERIFY2(dpi == expected.toDouble(),
-             qPrintable(QString("the screen has %1 logical dpi, not the %2 expected: set "
-                                "EXPECTED_DPI to the density this run is for (the offscreen "
-                                "platform gives 96; QT_FONT_DPI changes it)")
-                            .arg(dpi)
-                            .arg(QString(expected))));
+    const QString problem = DensityMismatch();
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
   }
 
   void init() { QVERIFY(FMPrgExecV6B.isNull()); }

@@ -33,6 +33,7 @@
 #include <limits>
 #include <memory>
 
+#include "ExpectedDensity.h"
 #include "Graphics.h"
 #include "StdCtrls.h"
 
@@ -125,14 +126,8 @@ class RvNumEditTest : public QObject {
  private slots:
   // The 144 dpi run must not silently repeat the 96 dpi one.
   void initTestCase() {
-    const QByteArray expected = qEnvironmentVariable("EXPECTED_DPI", "96").toLatin1();
-    const double dpi = QGuiApplication::primaryScreen()->logicalDotsPerInch();
-    QVERIFY2(dpi == expected.toDouble(),
-             qPrintable(QString("the screen has %1 logical dpi, not the %2 expected: set "
-                                "EXPECTED_DPI to the density this run is for (the offscreen "
-                                "platform gives 96; QT_FONT_DPI changes it)")
-                            .arg(dpi)
-                            .arg(QString(expected))));
+    const QString problem = DensityMismatch();
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
   }
 
   void init() {
