@@ -1,4 +1,4 @@
-// SPDX-License-Identifier: MIT
+/* SPDX-License-Identifier: MIT */
 /* rvnumedit.h: the numeric edit routine for C, and for any language that can
  * call C. C99 and C++; link with -lrvnumedit (pkg-config rvnumedit).
  *
