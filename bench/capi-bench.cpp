@@ -14,40 +14,18 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <array>
-#include <cstdio>
-#include <cstdlib>
-#include <map>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "NumEditUtf8.h"
 #include "RV_COM6B.h"
 #include "ratios.h"
+#include "routine-benchmarks.h"
 #include "rvnumedit.h"
 
 namespace {
 
-using bench::Case;
-using bench::kCases;
-
-void BM_EditTo(benchmark::State& state) {
-  std::vector<RV_COM6B::NumEditPattern> patterns;
-  for (const Case& c : kCases) patterns.emplace_back(c.pattern);
-  std::string out;
-  out.reserve(64);
-  for (auto _ : state) {
-    for (std::size_t i = 0; i < kCases.size(); ++i) {
-      out.clear();
-      patterns[i].EditTo(kCases[i].value, out);
-      benchmark::DoNotOptimize(out.data());
-      benchmark::ClobberMemory();
-    }
-  }
-  bench::CountCases(state);
-}
+using namespace bench;
 
 void BM_CPatternEdit(benchmark::State& state) {
   std::vector<rvnumedit_pattern*> patterns;
@@ -68,30 +46,6 @@ void BM_CPatternEdit(benchmark::State& state) {
   bench::CountCases(state);
 }
 
-void BM_Edit(benchmark::State& state) {
-  std::vector<RV_COM6B::NumEditPattern> patterns;
-  for (const Case& c : kCases) patterns.emplace_back(c.pattern);
-  for (auto _ : state) {
-    for (std::size_t i = 0; i < kCases.size(); ++i) {
-      benchmark::DoNotOptimize(patterns[i].Edit(kCases[i].value));
-    }
-  }
-  bench::CountCases(state);
-}
-
-void BM_EditStatus(benchmark::State& state) {
-  std::vector<RV_COM6B::NumEditPattern> patterns;
-  for (const Case& c : kCases) patterns.emplace_back(c.pattern);
-  RV_COM6B::EditStatus status;
-  for (auto _ : state) {
-    for (std::size_t i = 0; i < kCases.size(); ++i) {
-      benchmark::DoNotOptimize(patterns[i].Edit(kCases[i].value, status));
-      benchmark::DoNotOptimize(status);
-    }
-  }
-  bench::CountCases(state);
-}
-
 void BM_Utf8Edit(benchmark::State& state) {
   std::vector<RV_COM6B::NumEditPatternUtf8> patterns;
   std::string error;
@@ -100,24 +54,6 @@ void BM_Utf8Edit(benchmark::State& state) {
   for (auto _ : state) {
     for (std::size_t i = 0; i < kCases.size(); ++i) {
       benchmark::DoNotOptimize(patterns[i].Edit(kCases[i].value));
-    }
-  }
-  bench::CountCases(state);
-}
-
-void BM_NumEditStr(benchmark::State& state) {
-  for (auto _ : state) {
-    for (const Case& c : kCases) benchmark::DoNotOptimize(RV_COM6B::NumEditStr(c.value, c.pattern));
-  }
-  bench::CountCases(state);
-}
-
-void BM_NumEditStrStatus(benchmark::State& state) {
-  RV_COM6B::EditStatus status;
-  for (auto _ : state) {
-    for (const Case& c : kCases) {
-      benchmark::DoNotOptimize(RV_COM6B::NumEditStr(c.value, c.pattern, status));
-      benchmark::DoNotOptimize(status);
     }
   }
   bench::CountCases(state);

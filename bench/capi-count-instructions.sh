@@ -6,11 +6,6 @@
 # Usage: bench/capi-count-instructions.sh [path to capi_bench]
 set -euo pipefail
 bench=${1:-build/bench/bench/capi_bench}
-iterations=20000
-cases=12
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
 source "$(dirname "$0")/instructions.sh"
 
 for pair in CPatternEdit:EditTo Utf8Edit:EditStatus NumEditStrUtf8:NumEditStrStatus \

@@ -5,11 +5,6 @@
 # Usage: bench/count-instructions.sh [path to numedit_bench]
 set -euo pipefail
 bench=${1:-build/bench/bench/numedit_bench}
-iterations=20000
-cases=12
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
 source "$(dirname "$0")/instructions.sh"
 
 floor=$(count BM_Floor)

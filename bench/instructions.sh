@@ -1,7 +1,12 @@
 # SPDX-License-Identifier: MIT
 # Sourced by the count-instructions scripts: counts instructions under
 # callgrind, since this machine has no hardware counters.
-# Needs: bench (the benchmark binary), iterations, cases, work (a folder).
+# Needs `bench`, the benchmark binary; its benchmarks run each of the
+# twelve typical cases (bench/ratios.h) `iterations` times.
+iterations=20000
+cases=12
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
 
 # Prints the instructions a case of benchmark $1: the function itself and
 # everything it calls, over `iterations` runs of `cases` cases.
