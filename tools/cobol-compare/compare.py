@@ -203,16 +203,22 @@ def run_cobol(cobc, workdir, pics, pairs):
     if built.returncode != 0:
         first = (built.stderr.strip().splitlines() or ["no message"])[0]
         fail(f"cobc failed on {source}: {first}", 1)
-    ran = subprocess.run([str(binary)], capture_output=True, text=True, encoding="ascii")
+    read_cobol_texts(binary, pairs)
+
+
+def read_cobol_texts(binary, items):
+    """Runs the compiled program, which displays one bracketed text an item,
+    and sets each item's `cobol` to its text, with COBOL's $ shown as ¥."""
+    ran = subprocess.run([str(binary)], capture_output=True)
     if ran.returncode != 0:
         fail(f"the COBOL program failed with status {ran.returncode}", 1)
-    out = ran.stdout.splitlines()
-    if len(out) != len(pairs):
-        fail(f"the COBOL program printed {len(out)} lines for {len(pairs)} pairs", 1)
-    for pair, line in zip(pairs, out):
-        if not (line.startswith("[") and line.endswith("]")):
-            fail(f"unexpected COBOL output line: {line!r}", 1)
-        pair.cobol = line[1:-1].replace("$", "¥")
+    out = ran.stdout.decode("latin-1").splitlines()
+    if len(out) != len(items):
+        fail(f"the COBOL program printed {len(out)} lines for {len(items)} pairs", 1)
+    for item, text in zip(items, out):
+        if not (text.startswith("[") and text.endswith("]")):
+            fail(f"unexpected COBOL output line: {text!r}", 1)
+        item.cobol = text[1:-1].replace("$", "¥")
 
 
 # --- Routine side ----------------------------------------------------------
@@ -442,16 +448,7 @@ def run_cobol_pairs(cobc, workdir, lines):
         binary, error, _ = compile_pairs(cobc, workdir, lines)
         if not binary:
             fail(f"cobc fails on the pairs together but on none alone: {error[1]}", 1)
-    ran = subprocess.run([str(binary)], capture_output=True)
-    if ran.returncode != 0:
-        fail(f"the COBOL program failed with status {ran.returncode}", 1)
-    out = ran.stdout.decode("latin-1").splitlines()
-    if len(out) != len(lines):
-        fail(f"the COBOL program printed {len(out)} lines for {len(lines)} pairs", 1)
-    for line, text in zip(lines, out):
-        if not (text.startswith("[") and text.endswith("]")):
-            fail(f"unexpected COBOL output line: {text!r}", 1)
-        line.cobol = text[1:-1].replace("$", "¥")
+    read_cobol_texts(binary, lines)
 
 
 def run_numedit_pairs(numedit, lines):
