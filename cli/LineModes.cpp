@@ -223,22 +223,24 @@ bool Check::Compare(const std::array<std::span<char>, 3>& fields) {
   // In UTF-8 the texts are quoted in guillemets; code page 932 has none, so
   // a raw report quotes in ASCII and stays all code page 932.
   const std::string_view open = raw_ ? "\"" : "\xC2\xAB", close = raw_ ? "\"" : "\xC2\xBB";
+  // A text as the routine read it (or, for EXPECTED, as written), quoted.
+  const auto quoted = [&](std::string_view text, bool shown) {
+    out += open;
+    if (shown) {
+      output_.AppendShownEscaped(text, raw_);
+    } else {
+      output_.AppendEscaped(text);
+    }
+    out += close;
+  };
   out += "line " + std::to_string(lineNumber_) + ": ";
-  out += open;
-  output_.AppendShownEscaped(value, raw_);
-  out += close;
+  quoted(value, true);
   out += " under ";
-  out += open;
-  output_.AppendShownEscaped(pattern, raw_);
-  out += close;
+  quoted(pattern, true);
   out += ": expected ";
-  out += open;
-  output_.AppendEscaped(expected);
-  out += close;
+  quoted(expected, false);
   out += ", got ";
-  out += open;
-  output_.AppendShownEscaped(result_, raw_);
-  out += close;
+  quoted(result_, true);
   out += '\n';
   ++differ_;
   mark_ = std::string::npos;
