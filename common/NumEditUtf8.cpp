@@ -37,6 +37,10 @@ void Show(std::string& text) {
 
 }  // namespace
 
+// The entries look for texts that need no conversion before they set up
+// any storage: going through ToRoutine alone, which looks too, costs 90 more
+// instructions a case here and 44 more in NumEditPatternUtf8::Edit
+// (bench/capi-count-instructions.sh).
 Utf8Edit NumEditStrUtf8(std::string_view value, std::string_view pattern) {
   Utf8Edit edit;
   if (Cp932::detail::SameInCp932(value) && Cp932::detail::SameInCp932(pattern)) {
