@@ -262,6 +262,9 @@ void Place(const Layout& layout, std::string_view pattern, std::string_view text
 
   if constexpr (kStatus) {
     found.truncated = placed < value.fracDigits && AnyNonZeroDropped(value, placed);
+    // Rare: looked at only for a negative value under a pattern with no sign.
+    found.signLost = patternSign == ' ' && value.negative &&
+                     (AnyNonZeroDigit(value.intBegin, value.intEnd) || AnyNonZeroDropped(value, 0));
   }
 
   bool noSignRoom = false;
@@ -320,6 +323,7 @@ std::string EditOnce(std::string_view value, std::string_view pattern, EditStatu
 std::string_view StatusWord(const EditStatus& status) {
   if (status.overflow) return "overflow";
   if (status.noSignRoom) return "no-sign-room";
+  if (status.signLost) return "sign-lost";
   if (status.truncated) return "truncated";
   return "ok";
 }
@@ -350,24 +354,76 @@ std::string NumEditPattern::Edit(std::string_view value, EditStatus& status) con
   return out;
 }
 
+namespace {
+
+// Whether the `size` bytes at `out` share a byte with `value`. Compared as
+// addresses, since the two need not be parts of one array.
+bool Overlaps(std::string_view value, const char* out, std::size_t size) {
+  const auto v = reinterpret_cast<std::uintptr_t>(value.data());
+  const auto o = reinterpret_cast<std::uintptr_t>(out);
+  return v < o + size && o < v + value.size();
+}
+
+}  // namespace
+
+// The edits into the caller's storage write the blank result before they
+// read the value; a value in that storage is first copied out of the way.
+// Rare, so out of line.
+template <bool kStatus>
+[[gnu::noinline, gnu::cold]] static void EditOverlapping(const NumEditPattern& pattern,
+                                                         std::string_view value, char* out,
+                                                         EditStatus* status) {
+  const std::string copy(value);
+  if constexpr (kStatus) {
+    pattern.EditTo(copy, out, *status);
+  } else {
+    pattern.EditTo(copy, out);
+  }
+}
+
+template <bool kStatus>
+[[gnu::noinline, gnu::cold]] static void AppendOverlapping(const NumEditPattern& pattern,
+                                                           std::string_view value, std::string& out,
+                                                           EditStatus* status) {
+  const std::string copy(value);
+  if constexpr (kStatus) {
+    pattern.EditTo(copy, out, *status);
+  } else {
+    pattern.EditTo(copy, out);
+  }
+}
+
 void NumEditPattern::EditTo(std::string_view value, std::string& out) const {
+  // Appending may move the string's bytes, a value among them.
+  if (Overlaps(value, out.data(), out.size())) [[unlikely]] {
+    return AppendOverlapping<false>(*this, value, out, nullptr);
+  }
   const std::size_t start = out.size();
   out += blank_;
   Place<false>(layout_, pattern_, value, out.data() + start, nullptr);
 }
 
 void NumEditPattern::EditTo(std::string_view value, std::string& out, EditStatus& status) const {
+  if (Overlaps(value, out.data(), out.size())) [[unlikely]] {
+    return AppendOverlapping<true>(*this, value, out, &status);
+  }
   const std::size_t start = out.size();
   out += blank_;
   Place<true>(layout_, pattern_, value, out.data() + start, &status);
 }
 
 void NumEditPattern::EditTo(std::string_view value, char* out) const {
+  if (Overlaps(value, out, blank_.size())) [[unlikely]] {
+    return EditOverlapping<false>(*this, value, out, nullptr);
+  }
   std::memcpy(out, blank_.data(), blank_.size());
   Place<false>(layout_, pattern_, value, out, nullptr);
 }
 
 void NumEditPattern::EditTo(std::string_view value, char* out, EditStatus& status) const {
+  if (Overlaps(value, out, blank_.size())) [[unlikely]] {
+    return EditOverlapping<true>(*this, value, out, &status);
+  }
   std::memcpy(out, blank_.data(), blank_.size());
   Place<true>(layout_, pattern_, value, out, &status);
 }

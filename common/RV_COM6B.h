@@ -27,14 +27,21 @@ struct EditStatus {
   /// Fraction digits other than '0' were dropped (never rounded), among them
   /// every fraction digit of a value under a pattern with no point.
   bool truncated = false;
+  /// The value is below zero (a digit other than '0' and a '-' that counts)
+  /// and the pattern has no sign position ('-', '+' or '\'): the result
+  /// shows the value without its sign.
+  bool signLost = false;
 
   /// None of the above.
-  bool Ok() const { return !overflow && !noSignRoom && !truncated; }
+  bool Ok() const { return !overflow && !noSignRoom && !truncated && !signLost; }
   bool operator==(const EditStatus&) const = default;
 };
 
 /// One word for a status, the first that holds of "overflow",
-/// "no-sign-room", "truncated"; else "ok".
+/// "no-sign-room", "sign-lost", "truncated"; else "ok". The order is how far
+/// the result can be from the value: the '*' of the first two hide it, a lost
+/// sign changes what it means, and truncated digits change only its last
+/// places.
 std::string_view StatusWord(const EditStatus& status);
 
 /// Edits a value text after the manner of a COBOL numeric-edited picture and
@@ -69,12 +76,14 @@ class NumEditPattern {
   /// The same, and sets `status` to what the edit did.
   std::string Edit(std::string_view value, EditStatus& status) const;
   /// Appends the edited text of `value` to `out`; allocates nothing when
-  /// `out` has the capacity.
+  /// `out` has the capacity. `value` may be part of `out` itself.
   void EditTo(std::string_view value, std::string& out) const;
   /// The same, and sets `status` to what the edit did.
   void EditTo(std::string_view value, std::string& out, EditStatus& status) const;
   /// Writes the edited text of `value` over the Width() bytes at `out`, which
-  /// must have room for them; allocates nothing.
+  /// must have room for them; allocates nothing. `out` may overlap `value` in
+  /// any way: the result is then the edit of the value as it was before the
+  /// call (it is copied first, and that allocates).
   void EditTo(std::string_view value, char* out) const;
   /// The same, and sets `status` to what the edit did.
   void EditTo(std::string_view value, char* out, EditStatus& status) const;

@@ -95,7 +95,8 @@ int CodeOf(Cp932::Problem problem) {
 unsigned Flags(const EditStatus& status) {
   return (status.overflow ? RVNUMEDIT_OVERFLOW : 0u) |
          (status.noSignRoom ? RVNUMEDIT_NO_SIGN_ROOM : 0u) |
-         (status.truncated ? RVNUMEDIT_TRUNCATED : 0u);
+         (status.truncated ? RVNUMEDIT_TRUNCATED : 0u) |
+         (status.signLost ? RVNUMEDIT_SIGN_LOST : 0u);
 }
 
 // Storage of this thread for the texts of one call, kept between calls so
@@ -281,7 +282,8 @@ const char* rvnumedit_strerror(int code) {
 const char* rvnumedit_status_word(unsigned status) {
   const EditStatus s{.overflow = (status & RVNUMEDIT_OVERFLOW) != 0,
                      .noSignRoom = (status & RVNUMEDIT_NO_SIGN_ROOM) != 0,
-                     .truncated = (status & RVNUMEDIT_TRUNCATED) != 0};
+                     .truncated = (status & RVNUMEDIT_TRUNCATED) != 0,
+                     .signLost = (status & RVNUMEDIT_SIGN_LOST) != 0};
   return RV_COM6B::StatusWord(s).data();  // the words are literals
 }
 
@@ -323,8 +325,8 @@ size_t rvnumedit_pattern_edit(const rvnumedit_pattern* pattern, const char* valu
   if (pattern != nullptr && !pattern->utf8 && View(value, value_length, v) && out != nullptr) {
     const std::size_t width = pattern->width;
     if (width <= capacity) {
-      if (width < capacity) out[width] = '\0';  // the edit writes only before it
-      Succeed(error);
+      // EditTo reads all of a value that overlaps `out` before it writes;
+      // the NUL, which may fall on the value, comes after.
       if (status != nullptr) {
         EditStatus s;
         pattern->raw.EditTo(v, out, s);
@@ -332,6 +334,8 @@ size_t rvnumedit_pattern_edit(const rvnumedit_pattern* pattern, const char* valu
       } else {
         pattern->raw.EditTo(v, out);
       }
+      if (width < capacity) out[width] = '\0';
+      Succeed(error);
       return width;
     }
   }
@@ -351,9 +355,21 @@ int rvnumedit_is_plain_number_utf8(const char* value, size_t value_length, rvnum
   return Guarded(error, 0, [&]() -> int {
     std::string_view v;
     if (!Text("VALUE", value, value_length, v, error)) return 0;
-    const bool plain = RV_COM6B::IsPlainNumberUtf8(v);
+    // Invalid UTF-8 and a missing converter are errors, as in the edit; a
+    // character with no code page 932 form only makes it no plain number.
+    std::string storage, message;
+    std::string_view bytes;
+    Cp932::Problem problem = Cp932::Problem::None;
+    if (!RV_COM6B::detail::ToRoutine("VALUE", v, storage, bytes, message, problem)) {
+      if (problem != Cp932::Problem::NoForm) {
+        Fail(error, CodeOf(problem), message);
+        return 0;
+      }
+      Succeed(error);
+      return 0;
+    }
     Succeed(error);
-    return plain ? 1 : 0;
+    return RV_COM6B::IsPlainNumber(bytes) ? 1 : 0;
   });
 }
 

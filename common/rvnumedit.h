@@ -22,6 +22,11 @@
  * of rvnumedit_pattern_width() + 1 bytes holds every raw result of a
  * pattern, and one of 3 * width + 1 bytes every UTF-8 result.
  *
+ * `out` may overlap `value` (and the pattern's text) in any way, the same
+ * buffer included: every edit reads its texts in full before it writes the
+ * result, so an edit in place gives what an edit of a copy gives. `status`
+ * and `error` must not overlap the texts or `out`.
+ *
  * Every function that can fail takes an rvnumedit_error, which it always
  * fills: the code, and a one-line UTF-8 message that names the text (VALUE
  * or PATTERN) and, for a character, its code, the character and its place.
@@ -78,9 +83,13 @@ const char* rvnumedit_strerror(int code);
 #define RVNUMEDIT_OVERFLOW 1u     /* integer digits did not fit: '*' shown, or lost */
 #define RVNUMEDIT_NO_SIGN_ROOM 2u /* the sign had no room: the result is all '*' */
 #define RVNUMEDIT_TRUNCATED 4u    /* fraction digits other than '0' were dropped */
+#define RVNUMEDIT_SIGN_LOST                                    \
+  8u /* a value below zero under a pattern with no '-', '+' or \
+        currency sign: the result shows no sign */
 
-/* One word for a status: "overflow", "no-sign-room", "truncated" (the first
- * flag set, in that order) or "ok". */
+/* One word for a status: "overflow", "no-sign-room", "sign-lost",
+ * "truncated" (the first flag set, in that order: how far the result can be
+ * from the value) or "ok". */
 const char* rvnumedit_status_word(unsigned status);
 
 /* Edits `value` under `pattern` into `out`, code page 932 bytes. Sets
@@ -120,7 +129,8 @@ size_t rvnumedit_pattern_edit(const rvnumedit_pattern* pattern, const char* valu
  * optional ',' grouping in threes, and at most one point with digits after
  * it. 0 when it is not, or on an error (a null value with a length). The
  * _utf8 form takes '\' and U+00A5 both as the currency sign and gives 0 for
- * a text with no code page 932 form. */
+ * a text with no code page 932 form (the code is then OK); invalid UTF-8 is
+ * an error, RVNUMEDIT_INVALID_UTF8, as in the edit. */
 int rvnumedit_is_plain_number(const char* value, size_t value_length, rvnumedit_error* error);
 int rvnumedit_is_plain_number_utf8(const char* value, size_t value_length, rvnumedit_error* error);
 

@@ -50,12 +50,13 @@ void CheckRoutine(std::string_view input) {
   NumEditReference::NumEditStr(value, pattern, reference);
   const RV_COM6B::EditStatus want{.overflow = reference.overflow,
                                   .noSignRoom = reference.noSignRoom,
-                                  .truncated = reference.truncated};
-  RV_COM6B::EditStatus status{true, true, true};
+                                  .truncated = reference.truncated,
+                                  .signLost = reference.signLost};
+  RV_COM6B::EditStatus status{true, true, true, true};
   Check(RV_COM6B::NumEditStr(value, pattern, status) == expected && status == want);
-  status = {true, true, true};
+  status = {true, true, true, true};
   Check(compiled.Edit(value, status) == expected && status == want);
-  status = {true, true, true};
+  status = {true, true, true, true};
   appended = before;
   compiled.EditTo(value, appended, status);
   Check(appended == before + expected && status == want);

@@ -116,6 +116,7 @@ TEST(NumEditStrUtf8, EditStatus) {
       {__LINE__, "-.5", ".99-", {.noSignRoom = true}},
       {__LINE__, "1.25", kYen + "9.9", {.truncated = true}},
       {__LINE__, "1\u20AC", "ZZ9", {}},
+      {__LINE__, "-" + kYen + "12", "ZZ9", {.signLost = true}},
   };
   for (const StatusRow& row : rows) {
     SCOPED_TRACE(testing::Message() << "row at line " << row.line);

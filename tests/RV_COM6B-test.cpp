@@ -313,14 +313,15 @@ TEST(NumEditStr, AgreesWithTheReference) {
       NumEditReference::NumEditStr(value, pattern, reference);
       const EditStatus want{.overflow = reference.overflow,
                             .noSignRoom = reference.noSignRoom,
-                            .truncated = reference.truncated};
-      EditStatus status{true, true, true};
+                            .truncated = reference.truncated,
+                            .signLost = reference.signLost};
+      EditStatus status{true, true, true, true};
       ASSERT_EQ(NumEditStr(value, pattern, status), expected) << trace();
       ASSERT_EQ(status, want) << trace() << " NumEditStr " << StatusWord(status);
-      status = {true, true, true};
+      status = {true, true, true, true};
       ASSERT_EQ(compiled.Edit(value, status), expected) << trace();
       ASSERT_EQ(status, want) << trace() << " Edit " << StatusWord(status);
-      status = {true, true, true};
+      status = {true, true, true, true};
       buffer = "> ";
       compiled.EditTo(value, buffer, status);
       ASSERT_EQ(buffer, "> " + expected) << trace();
@@ -343,15 +344,16 @@ TEST(EditStatus, EachStatusThroughEveryEntryPoint) {
   const EditStatus overflow{.overflow = true};
   const EditStatus noSignRoom{.noSignRoom = true};
   const EditStatus truncated{.truncated = true};
+  const EditStatus signLost{.signLost = true};
   const std::vector<StatusRow> rows = {
       {__LINE__, "1234.5", "ZZ9.99", "***.50", overflow},
-      {__LINE__, "-0012", "ZZ9", "***", overflow},        // zeros after a sign take room
+      {__LINE__, "-0012", "-Z9", "***", overflow},        // zeros after a sign take room
       {__LINE__, "0", "9.999,99", "*.000000", overflow},  // commas leave no room at all
       {__LINE__, "12", ".99", ".00", overflow},           // no integer positions: 12 lost
       {__LINE__, "12", "\0"s, "", overflow},              // no positions at all
       {__LINE__, "a.5", ".99", ".50", overflow},          // a letter is a digit, and not 0
       {__LINE__, "0.5", ".99", ".50", ok},                // only a 0 lost
-      {__LINE__, "-00.5", ".99", ".50", ok},
+      {__LINE__, "-00.5", ".99", ".50", signLost},        // only a 0 lost, and the sign
       {__LINE__, "-1234", "-999", "****", noSignRoom},
       {__LINE__, "-.5", ".99-", "****", noSignRoom},
       {__LINE__, "0.5", ".99+", "****", noSignRoom},                // a '+' needs room too
@@ -366,7 +368,25 @@ TEST(EditStatus, EachStatusThroughEveryEntryPoint) {
       {__LINE__, "12.0", "ZZ9", " 12", ok},
       {__LINE__, "12.5", "ZZ9.ZZ", " 12.5 ", ok},  // blanked zeros are padding, not loss
       {__LINE__, "", "", "         0", ok},
+      // A value below zero under a pattern with no '-', '+' or currency sign.
+      {__LINE__, "-1", "ZZZ,ZZ9", "      1", signLost},
+      {__LINE__, "-.05", "9.99", "0.05", signLost},  // a fraction digit is enough
+      {__LINE__, "12-", "ZZ9", " 12", signLost},     // a trailing sign counts
+      {__LINE__, "-1+", "ZZ9", "  1", ok},           // the last sign counts
+      {__LINE__, "-a", "ZZ9", "  a", signLost},      // a letter is a digit, and not 0
+      {__LINE__, "-0", "ZZ9", "  0", ok},            // -0 is not below zero
+      {__LINE__, "-0.000", "ZZ9.99", "  0.00", ok},  // nor is any value of only zeros
+      {__LINE__, "-", "ZZ9", "   ", ok},
+      {__LINE__, "-1", "\\\\9", " -1", ok},          // the currency sign shows the '-'
+      {__LINE__, "-1", "Z-9", " -1", ok},            // a sign anywhere is a sign position
+      {__LINE__, "-1", "ZZ9\0-"s, "  1", signLost},  // a sign after a NUL is not in force
       // Several at once.
+      {__LINE__,
+       "-1234.567",
+       "ZZ9.99",
+       "***.56",
+       {.overflow = true, .truncated = true, .signLost = true}},
+      {__LINE__, "-0.567", "9.99", "0.56", {.truncated = true, .signLost = true}},
       {__LINE__, "1234.56", "ZZ9.9", "***.5", {.overflow = true, .truncated = true}},
       {__LINE__, "-12.5", ".9-", "***", {.overflow = true, .noSignRoom = true}},
       {__LINE__, "-1.257", ".9-", "***", {.overflow = true, .noSignRoom = true, .truncated = true}},
@@ -379,22 +399,64 @@ TEST(EditStatus, EachStatusThroughEveryEntryPoint) {
       EXPECT_EQ(status.overflow, row.status.overflow) << how;
       EXPECT_EQ(status.noSignRoom, row.status.noSignRoom) << how;
       EXPECT_EQ(status.truncated, row.status.truncated) << how;
+      EXPECT_EQ(status.signLost, row.status.signLost) << how;
     };
-    EditStatus status{true, true, true};  // every call sets all of it
+    EditStatus status{true, true, true, true};  // every call sets all of it
     EXPECT_EQ(NumEditStr(row.value, row.pattern, status), row.expected);
     expectStatus(status, "NumEditStr");
     const NumEditPattern pattern(row.pattern);
-    status = {true, true, true};
+    status = {true, true, true, true};
     EXPECT_EQ(pattern.Edit(row.value, status), row.expected);
     expectStatus(status, "Edit");
-    status = {true, true, true};
+    status = {true, true, true, true};
     std::string appended = "[";
     pattern.EditTo(row.value, appended, status);
     EXPECT_EQ(appended, "[" + row.expected);
     expectStatus(status, "EditTo");
-    NumEditReference::Status reference{true, true, true};
+    std::string placed = "[" + std::string(row.expected.size(), '?') + "]";
+    status = {true, true, true, true};
+    pattern.EditTo(row.value, placed.data() + 1, status);
+    EXPECT_EQ(placed, "[" + row.expected + "]");
+    expectStatus(status, "EditTo a char buffer");
+    NumEditReference::Status reference{true, true, true, true};
     EXPECT_EQ(NumEditReference::NumEditStr(row.value, row.pattern, reference), row.expected);
-    expectStatus({reference.overflow, reference.noSignRoom, reference.truncated}, "reference");
+    expectStatus(
+        {reference.overflow, reference.noSignRoom, reference.truncated, reference.signLost},
+        "reference");
+  }
+}
+
+// The edits into the caller's storage give what an edit of a copy gives
+// when the value lies in that storage, however the two overlap.
+TEST(NumEditPattern, EditToStorageHoldingTheValue) {
+  const NumEditPattern pattern("Z,ZZZ,ZZ9.99-");
+  const std::string value = "-1234567.891";
+  EditStatus want;
+  const std::string expected = pattern.Edit(value, want);
+  for (std::ptrdiff_t outAt = -16; outAt <= 16; ++outAt) {
+    SCOPED_TRACE(testing::Message() << "out at " << outAt << " from the value");
+    std::string buffer(64, '#');
+    char* const at = buffer.data() + 24;
+    value.copy(at, value.size());
+    EditStatus status{true, true, true, true};
+    pattern.EditTo(std::string_view(at, value.size()), at + outAt, status);
+    EXPECT_EQ(std::string(at + outAt, expected.size()), expected);
+    EXPECT_EQ(status, want);
+    value.copy(at, value.size());
+    pattern.EditTo(std::string_view(at, value.size()), at + outAt);
+    EXPECT_EQ(std::string(at + outAt, expected.size()), expected);
+  }
+  // Appending to the string that holds the value, which may move it.
+  for (const bool status : {false, true}) {
+    std::string text = value;
+    text.shrink_to_fit();
+    EditStatus got;
+    if (status) {
+      pattern.EditTo(text, text, got);
+    } else {
+      pattern.EditTo(text, text);
+    }
+    EXPECT_EQ(text, value + expected);
   }
 }
 
@@ -404,8 +466,13 @@ TEST(EditStatus, OneWordByPrecedence) {
   EXPECT_EQ(StatusWord({.truncated = true}), "truncated");
   EXPECT_EQ(StatusWord({.noSignRoom = true}), "no-sign-room");
   EXPECT_EQ(StatusWord({.noSignRoom = true, .truncated = true}), "no-sign-room");
+  EXPECT_EQ(StatusWord({.signLost = true}), "sign-lost");
+  EXPECT_EQ(StatusWord({.truncated = true, .signLost = true}), "sign-lost");
+  EXPECT_EQ(StatusWord({.overflow = true, .signLost = true}), "overflow");
+  EXPECT_FALSE((EditStatus{.signLost = true}.Ok()));
   EXPECT_EQ(StatusWord({.overflow = true}), "overflow");
-  EXPECT_EQ(StatusWord({.overflow = true, .noSignRoom = true, .truncated = true}), "overflow");
+  EXPECT_EQ(StatusWord({.overflow = true, .noSignRoom = true, .truncated = true, .signLost = true}),
+            "overflow");
   EXPECT_FALSE((EditStatus{.truncated = true}.Ok()));
   EXPECT_FALSE((EditStatus{.noSignRoom = true}.Ok()));
   EXPECT_FALSE((EditStatus{.overflow = true}.Ok()));

@@ -41,7 +41,8 @@ const std::string kFffd = "\uFFFD";
 unsigned Flags(const RV_COM6B::EditStatus& status) {
   return (status.overflow ? RVNUMEDIT_OVERFLOW : 0u) |
          (status.noSignRoom ? RVNUMEDIT_NO_SIGN_ROOM : 0u) |
-         (status.truncated ? RVNUMEDIT_TRUNCATED : 0u);
+         (status.truncated ? RVNUMEDIT_TRUNCATED : 0u) |
+         (status.signLost ? RVNUMEDIT_SIGN_LOST : 0u);
 }
 
 // What a C caller gets from one call.
@@ -99,6 +100,7 @@ TEST(RvNumEditC, ResultsAndStatusAsTheCppInterface) {
       {__LINE__, "12345", "ZZ9"},                                    // overflow
       {__LINE__, "-.5", ".99-"},                                     // no room for the sign
       {__LINE__, "12.345", "ZZ9.99"},                                // truncated
+      {__LINE__, "-12.345", "ZZ9.99"},                               // sign lost, truncated
       {__LINE__, "-123456789012.5", std::string(40, '-') + "9.99"},  // a long result
       {__LINE__, "1.\x82\xA0", "ZZ9.9"},  // a split double-byte character
       {__LINE__,
@@ -128,10 +130,75 @@ TEST(RvNumEditC, ResultsAndStatusAsTheCppInterface) {
       EXPECT_EQ(u.status, Flags(utf8.status));
     }
   }
-  // Two results written out, so that the comparison above is not all there is.
+  // Two results and a status written out, so that the comparison above is
+  // not all there is.
+  for (const Entry entry : {Entry::kOneShot, Entry::kCompiled}) {
+    for (const bool utf8 : {false, true}) {
+      const Outcome lost = EditC(entry, utf8, "-12.345", "ZZ9.99");
+      EXPECT_EQ(lost.text, " 12.34");
+      EXPECT_EQ(lost.status, RVNUMEDIT_SIGN_LOST | RVNUMEDIT_TRUNCATED);
+    }
+  }
   EXPECT_EQ(EditC(Entry::kCompiled, true, "1234", kYen + kYen + kYen + kYen + ",\\\\9").text,
             "  " + kYen + "1,234");
   EXPECT_EQ(EditC(Entry::kOneShot, true, "1.\u3042", "ZZ9.9").text, "  1." + kFffd);
+}
+
+// An edit whose `out` overlaps its value gives what an edit of a copy gives,
+// through every edit entry, however the two overlap.
+TEST(RvNumEditC, OutOverlappingTheValue) {
+  struct Row {
+    int line;
+    std::string value;
+    std::string pattern;
+    std::ptrdiff_t outAt;  // where `out` starts, from the value's first byte
+  };
+  const std::vector<Row> rows = {
+      {__LINE__, "1234", "ZZZ9", 0},              // the same bytes
+      {__LINE__, "1234", "ZZ,ZZ9", 0},            // a result longer than the value
+      {__LINE__, "-1234.56", "ZZ9", 0},           // shorter
+      {__LINE__, "1234", "ZZZ9", 2},              // out starts inside the value
+      {__LINE__, "1234", "ZZZ9", -2},             // the value starts inside out
+      {__LINE__, "1234", "ZZZ9", -4},             // the value starts where out's NUL goes
+      {__LINE__, "12.5", "ZZ9.99", -20},          // apart, for comparison
+      {__LINE__, "1,234,567", "\\\\,\\\\\\,\\\\9", -3},  // results with 0x5C, longer in UTF-8
+  };
+  const auto entries = {std::pair{Entry::kOneShot, false}, std::pair{Entry::kOneShot, true},
+                        std::pair{Entry::kCompiled, false}, std::pair{Entry::kCompiled, true}};
+  for (const Row& row : rows) {
+    for (const auto& [entry, utf8] : entries) {
+      SCOPED_TRACE(testing::Message() << "row at line " << row.line
+                                      << (entry == Entry::kOneShot ? " one-shot" : " compiled")
+                                      << (utf8 ? " utf8" : " raw"));
+      const std::string want = EditC(entry, utf8, row.value, row.pattern).text;
+      ASSERT_FALSE(want.empty());
+      std::vector<char> buffer(128, '#');
+      char* const value = buffer.data() + 40;
+      std::memcpy(value, row.value.data(), row.value.size());
+      char* const out = value + row.outAt;
+      const std::size_t capacity = want.size() + 1;
+      rvnumedit_error error{};
+      unsigned status = 99;
+      std::size_t length;
+      if (entry == Entry::kOneShot) {
+        length = (utf8 ? rvnumedit_edit_utf8 : rvnumedit_edit)(
+            value, row.value.size(), row.pattern.data(), row.pattern.size(), out, capacity, &status,
+            &error);
+      } else {
+        rvnumedit_pattern* compiled =
+            (utf8 ? rvnumedit_pattern_create_utf8 : rvnumedit_pattern_create)(
+                row.pattern.data(), row.pattern.size(), nullptr);
+        ASSERT_NE(compiled, nullptr);
+        length = rvnumedit_pattern_edit(compiled, value, row.value.size(), out, capacity, &status,
+                                        &error);
+        rvnumedit_pattern_free(compiled);
+      }
+      EXPECT_EQ(error.code, RVNUMEDIT_OK) << error.message;
+      EXPECT_EQ(std::string(out, length), want);
+      EXPECT_EQ(out[length], '\0');
+      EXPECT_EQ(status, EditC(entry, utf8, row.value, row.pattern).status);
+    }
+  }
 }
 
 TEST(RvNumEditC, NulTerminatedTexts) {
@@ -301,6 +368,15 @@ TEST(RvNumEditC, PlainNumbers) {
   EXPECT_EQ(rvnumedit_is_plain_number_utf8("\u00A5-1,234.5", RVNUMEDIT_NUL_TERMINATED, &error), 1);
   EXPECT_EQ(rvnumedit_is_plain_number_utf8("1\u20AC", RVNUMEDIT_NUL_TERMINATED, &error), 0);
   EXPECT_EQ(error.code, RVNUMEDIT_OK);
+  // Invalid UTF-8 is an error, as the edit reports it.
+  for (const std::string& bad : {"\xff"s, "12\xc3"s, "\xed\xa0\x80"s}) {
+    error.code = 99;
+    EXPECT_EQ(rvnumedit_is_plain_number_utf8(bad.data(), bad.size(), &error), 0);
+    EXPECT_EQ(error.code, RVNUMEDIT_INVALID_UTF8) << bad;
+    const Outcome edit = EditC(Entry::kOneShot, true, bad, "ZZ9");
+    EXPECT_EQ(edit.error.code, RVNUMEDIT_INVALID_UTF8);
+    EXPECT_STREQ(error.message, edit.error.message);
+  }
 }
 
 TEST(RvNumEditC, Words) {
@@ -321,6 +397,10 @@ TEST(RvNumEditC, Words) {
   }
   EXPECT_STREQ(rvnumedit_strerror(-1), "unknown error code");
   EXPECT_STREQ(rvnumedit_status_word(0), "ok");
+  EXPECT_EQ(RVNUMEDIT_SIGN_LOST, 8u);  // the flags' values never change
+  EXPECT_STREQ(rvnumedit_status_word(RVNUMEDIT_SIGN_LOST), "sign-lost");
+  EXPECT_STREQ(rvnumedit_status_word(RVNUMEDIT_SIGN_LOST | RVNUMEDIT_TRUNCATED), "sign-lost");
+  EXPECT_STREQ(rvnumedit_status_word(RVNUMEDIT_SIGN_LOST | RVNUMEDIT_NO_SIGN_ROOM), "no-sign-room");
   EXPECT_STREQ(rvnumedit_status_word(RVNUMEDIT_TRUNCATED | RVNUMEDIT_NO_SIGN_ROOM), "no-sign-room");
   EXPECT_STREQ(rvnumedit_status_word(RVNUMEDIT_OVERFLOW | RVNUMEDIT_TRUNCATED), "overflow");
 }

@@ -121,7 +121,12 @@ std::string NumEditStr(std::string_view valueText, std::string_view patternText,
     if (digits[next] != '0') status.truncated = true;
   }
 
-  // 14. The floating sign. Our mend: the point counts as significant unless
+  // 14. A value below zero, under a pattern with nowhere to show its sign.
+  if (patternSign == ' ' && valueSign == '-') {
+    status.signLost = std::any_of(digits.begin(), digits.end(), [](char c) { return c != '0'; });
+  }
+
+  // 15. The floating sign. Our mend: the point counts as significant unless
   //     the overflow's '*' stand left of it, so the sign goes to its left
   //     instead of over it.
   if (patternSign != ' ') {
@@ -148,7 +153,7 @@ std::string NumEditStr(std::string_view valueText, std::string_view patternText,
     }
   }
 
-  // 15. The result.
+  // 16. The result.
   return out;
 }
 

@@ -14,6 +14,7 @@ struct Status {
   bool overflow = false;    // integer digits did not fit, or other than '0' were lost
   bool noSignRoom = false;  // the floating sign filled the result with '*'
   bool truncated = false;   // fraction digits other than '0' were dropped
+  bool signLost = false;    // a value below zero under a pattern with no sign
 };
 
 /// The edited text of `value` under `pattern`, computed step by step.
