@@ -12,6 +12,11 @@
 
 namespace RV_COM6B::detail {
 
+// Internal linkage, each source its own copy, as when these lived in the
+// edit's source: the table is then read without the indirection that a
+// shared definition costs in position-independent code.
+namespace {
+
 // What a byte means in a pattern, as flags.
 enum PatternByte : unsigned char {
   kComma = 1,
@@ -23,7 +28,7 @@ enum PatternByte : unsigned char {
   kPatternEnd = 64,
 };
 
-inline constexpr std::array<unsigned char, 256> kPatternBytes = [] {
+constexpr std::array<unsigned char, 256> kPatternBytes = [] {
   std::array<unsigned char, 256> table{};
   table.fill(kNotDecimal);
   for (char c = '0'; c <= '9'; ++c) table[static_cast<unsigned char>(c)] = 0;
@@ -94,4 +99,5 @@ inline Layout Analyse(std::string_view pattern) {
                 .sign = sign};
 }
 
+}  // namespace
 }  // namespace RV_COM6B::detail

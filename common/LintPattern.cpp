@@ -75,6 +75,7 @@ std::vector<PatternWarning> LintPattern(std::string_view pattern) {
          "a 0 in front)");
   }
 
+  bool digitSeen = false;  // a 'Z' or digit before `i`: a digit position in COBOL too
   for (std::size_t i = 0; i < text.size();) {
     const char c = text[i];
     const auto byte = static_cast<unsigned char>(c);
@@ -120,9 +121,39 @@ std::vector<PatternWarning> LintPattern(std::string_view pattern) {
            "integer digit");
     } else if ((c == '-' || c == '+') && next == text.size() && i > 0 && text[i - 1] != '-' &&
                text[i - 1] != '+') {
+      std::string what = std::string("'") + c +
+                         "' after the last digit position is a digit position here, not COBOL's "
+                         "trailing sign: it holds a digit, and the sign floats to the left of the "
+                         "number";
+      // As the last sign of the pattern it is the one that floats, in place
+      // of the currency sign.
+      if (text.find('\\') < i) {
+        what += c == '-' ? " in place of the currency sign, which never shows: a space for a "
+                           "value of 0 or more, '-' for a negative one"
+                         : " in place of the currency sign, which never shows: '+' for a value "
+                           "of 0 or more, '-' for a negative one";
+      }
+      warn(i, std::move(what));
+    } else if ((c == '-' || c == '+') && next < text.size() && text[next] == '\\') {
       warn(i, std::string("'") + c +
-                  "' after the last digit position is a digit position here, not COBOL's trailing "
-                  "sign: it holds a digit, and the sign floats to the left of the number");
+                  "' before the currency sign is not COBOL's fixed sign in its own column: "
+                  "here the two make one floating string, so " +
+                  (c == '+' ? "a value of 0 or more shows no '+', and " : "") +
+                  "a negative value shows '-' in place of the currency sign");
+    } else if (c == '\\' && digitSeen) {
+      while (next < text.size() && text[next] == '\\') ++next;
+      warn(i, Positions(text.substr(i, next - i), "digit") +
+                  " here: a currency sign after a digit position is not COBOL's (which puts it "
+                  "only at either end); it holds a digit, and the currency sign floats to the "
+                  "left of the number");
+    } else if (c == '\\' && next < text.size() && (text[next] == 'Z' || text[next] == '9') &&
+               (i == 0 || (text[i - 1] != '\\' && text[i - 1] != '-' && text[i - 1] != '+'))) {
+      warn(i,
+           "a single currency sign before 'Z' or '9' is not COBOL's fixed currency sign in "
+           "the first column: here it floats to the left of the number's first digit");
+    }
+    for (std::size_t k = i; k < next; ++k) {
+      digitSeen = digitSeen || text[k] == 'Z' || IsAsciiDigit(text[k]);
     }
     i = next;
   }

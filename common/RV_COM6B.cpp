@@ -262,9 +262,11 @@ void Place(const Layout& layout, std::string_view pattern, std::string_view text
 
   if constexpr (kStatus) {
     found.truncated = placed < value.fracDigits && AnyNonZeroDropped(value, placed);
-    // Rare: looked at only for a negative value under a pattern with no sign.
-    found.signLost = patternSign == ' ' && value.negative &&
-                     (AnyNonZeroDigit(value.intBegin, value.intEnd) || AnyNonZeroDropped(value, 0));
+    // Rare: the digits are looked at only for a negative value under a
+    // pattern with no sign.
+    if (value.negative && patternSign == ' ') [[unlikely]] {
+      found.signLost = AnyNonZeroDigit(value.intBegin, value.intEnd) || AnyNonZeroDropped(value, 0);
+    }
   }
 
   bool noSignRoom = false;
@@ -364,6 +366,14 @@ bool Overlaps(std::string_view value, const char* out, std::size_t size) {
   return v < o + size && o < v + value.size();
 }
 
+// Whether `value` is part of the string `out`: a view of a string's text
+// cannot start before it, so its start alone tells (one comparison).
+bool Within(std::string_view value, const std::string& out) {
+  return reinterpret_cast<std::uintptr_t>(value.data()) -
+             reinterpret_cast<std::uintptr_t>(out.data()) <
+         out.size();
+}
+
 }  // namespace
 
 // The edits into the caller's storage write the blank result before they
@@ -395,7 +405,7 @@ template <bool kStatus>
 
 void NumEditPattern::EditTo(std::string_view value, std::string& out) const {
   // Appending may move the string's bytes, a value among them.
-  if (Overlaps(value, out.data(), out.size())) [[unlikely]] {
+  if (Within(value, out)) [[unlikely]] {
     return AppendOverlapping<false>(*this, value, out, nullptr);
   }
   const std::size_t start = out.size();
@@ -404,7 +414,7 @@ void NumEditPattern::EditTo(std::string_view value, std::string& out) const {
 }
 
 void NumEditPattern::EditTo(std::string_view value, std::string& out, EditStatus& status) const {
-  if (Overlaps(value, out.data(), out.size())) [[unlikely]] {
+  if (Within(value, out)) [[unlikely]] {
     return AppendOverlapping<true>(*this, value, out, &status);
   }
   const std::size_t start = out.size();

@@ -3,6 +3,10 @@
 //
 // Texts are code page 932 bytes, one byte a character: a double-byte
 // character takes two positions.
+//
+// The C++ interface has no stable ABI: C++ programs link the static library
+// (librvnumedit.so exports the C interface of rvnumedit.h only). The
+// namespace and the routine keep the names of the original unit.
 #pragma once
 
 #include <cstddef>

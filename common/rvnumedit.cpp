@@ -11,10 +11,12 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "Cp932.h"
 #include "Cp932Bytes.h"
 #include "NumEditUtf8.h"
+#include "PatternProbe.h"
 #include "RV_COM6B.h"
 #include "RoutineText.h"
 
@@ -259,6 +261,84 @@ rvnumedit_pattern* Create(const char* pattern, size_t pattern_length, bool utf8,
   });
 }
 
+// The pattern's bytes: `pattern` itself, or with `utf8` its code page 932
+// form in `storage`; false with the error set.
+bool PatternOf(const char* pattern, std::size_t pattern_length, bool utf8, std::string& storage,
+               std::string_view& bytes, rvnumedit_error* error) {
+  if (!Text("PATTERN", pattern, pattern_length, bytes, error)) return false;
+  if (!utf8) return true;
+  std::string message;
+  Cp932::Problem problem;
+  if (!RV_COM6B::detail::ToRoutine("PATTERN", bytes, storage, bytes, message, problem)) {
+    Fail(error, CodeOf(problem), message);
+    return false;
+  }
+  return true;
+}
+
+std::size_t Lint(bool utf8, const char* pattern, std::size_t pattern_length, char* out,
+                 std::size_t capacity, std::size_t* count, rvnumedit_error* error) noexcept {
+  if (count != nullptr) *count = 0;
+  return Guarded(error, std::size_t{0}, [&]() -> std::size_t {
+    std::string storage;
+    std::string_view bytes;
+    if (!PatternOf(pattern, pattern_length, utf8, storage, bytes, error) ||
+        !Buffer(out, capacity, error)) {
+      return 0;
+    }
+    const std::vector<RV_COM6B::PatternWarning> warnings = RV_COM6B::LintPattern(bytes);
+    std::string text;
+    for (const RV_COM6B::PatternWarning& warning : warnings) {
+      ((text += std::to_string(warning.column)) += '\t') += warning.text;
+      text += '\n';
+    }
+    const std::size_t length = Deliver(text, out, capacity, error);
+    if (length <= capacity && count != nullptr) *count = warnings.size();
+    return length;
+  });
+}
+
+std::size_t Probe(bool utf8, const char* pattern, std::size_t pattern_length, char* out,
+                  std::size_t capacity, rvnumedit_limits* limits, rvnumedit_error* error) noexcept {
+  if (limits != nullptr) *limits = rvnumedit_limits{};
+  return Guarded(error, std::size_t{0}, [&]() -> std::size_t {
+    std::string storage;
+    std::string_view bytes;
+    if (!PatternOf(pattern, pattern_length, utf8, storage, bytes, error) ||
+        !Buffer(out, capacity, error)) {
+      return 0;
+    }
+    if (limits == nullptr) {
+      Fail(error, RVNUMEDIT_NULL_ARGUMENT, "the limits: a null pointer");
+      return 0;
+    }
+    const RV_COM6B::PatternLimits found = RV_COM6B::ProbePattern(bytes);
+    std::string text;
+    for (const RV_COM6B::ProbeRow& row : found.rows) {
+      (text += row.value) += '\t';
+      if (utf8) {
+        Cp932::AppendUtf8(row.result, text);
+      } else {
+        text += row.result;
+      }
+      ((text += '\t') += RV_COM6B::StatusWord(row.status)) += '\n';
+    }
+    const std::size_t length = Deliver(text, out, capacity, error);
+    *limits = rvnumedit_limits{
+        .width = found.width,
+        .fits = found.integerDigits ? 1 : 0,
+        .integer_digits = found.integerDigits.value_or(0),
+        .negative_fits = found.negativeDigits ? 1 : 0,
+        .negative_digits = found.negativeDigits.value_or(0),
+        .fraction_digits = found.fractionDigits,
+        .integer_positions = found.integerPositions ? 1 : 0,
+        .floating_sign = found.floatingSign ? 1 : 0,
+        .floating_currency = found.floatingCurrency ? 1 : 0,
+    };
+    return length;
+  });
+}
+
 }  // namespace
 
 extern "C" {
@@ -371,6 +451,26 @@ int rvnumedit_is_plain_number_utf8(const char* value, size_t value_length, rvnum
     Succeed(error);
     return RV_COM6B::IsPlainNumber(bytes) ? 1 : 0;
   });
+}
+
+size_t rvnumedit_lint(const char* pattern, size_t pattern_length, char* out, size_t capacity,
+                      size_t* count, rvnumedit_error* error) {
+  return Lint(false, pattern, pattern_length, out, capacity, count, error);
+}
+
+size_t rvnumedit_lint_utf8(const char* pattern, size_t pattern_length, char* out, size_t capacity,
+                           size_t* count, rvnumedit_error* error) {
+  return Lint(true, pattern, pattern_length, out, capacity, count, error);
+}
+
+size_t rvnumedit_probe(const char* pattern, size_t pattern_length, char* out, size_t capacity,
+                       rvnumedit_limits* limits, rvnumedit_error* error) {
+  return Probe(false, pattern, pattern_length, out, capacity, limits, error);
+}
+
+size_t rvnumedit_probe_utf8(const char* pattern, size_t pattern_length, char* out, size_t capacity,
+                            rvnumedit_limits* limits, rvnumedit_error* error) {
+  return Probe(true, pattern, pattern_length, out, capacity, limits, error);
 }
 
 }  // extern "C"

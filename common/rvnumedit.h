@@ -134,6 +134,45 @@ size_t rvnumedit_pattern_edit(const rvnumedit_pattern* pattern, const char* valu
 int rvnumedit_is_plain_number(const char* value, size_t value_length, rvnumedit_error* error);
 int rvnumedit_is_plain_number_utf8(const char* value, size_t value_length, rvnumedit_error* error);
 
+/* The warnings of a pattern: what in it does not mean what it seems, such
+ * as a COBOL symbol that is a plain digit position here (numedit --lint).
+ * Writes them into `out` by the buffer protocol above, one a line, each line
+ * the warning's column (the 1-based byte column in the code page 932
+ * pattern), a tab, its text in ASCII and a '\n': "3\t'/' is a plain digit
+ * position here, ...\n". The text is empty when the pattern has no
+ * warning. Sets *count (when count is not NULL) to the number of warnings
+ * when they are written, else to 0. The _utf8 form takes the pattern in
+ * UTF-8. */
+size_t rvnumedit_lint(const char* pattern, size_t pattern_length, char* out, size_t capacity,
+                      size_t* count, rvnumedit_error* error);
+size_t rvnumedit_lint_utf8(const char* pattern, size_t pattern_length, char* out, size_t capacity,
+                           size_t* count, rvnumedit_error* error);
+
+/* A pattern's limits, as numedit --probe finds them by editing values. */
+typedef struct rvnumedit_limits {
+  size_t width;           /* width of every result */
+  int fits;               /* 1 when 0 fits, else 0 (even 0 shows '*') */
+  size_t integer_digits;  /* when fits: the most integer digits of a value of 0 or more */
+  int negative_fits;      /* 1 when some value below zero fits */
+  size_t negative_digits; /* when negative_fits: the most integer digits of one */
+  size_t fraction_digits; /* fraction digits the result shows */
+  int integer_positions;  /* 1 when overflow shows '*'; 0: integer digits are lost */
+  int floating_sign;      /* 1 when a value's '-' moves with its number of digits */
+  int floating_currency;  /* 1 when the currency sign moves with it */
+} rvnumedit_limits;
+
+/* Fills *limits (which must not be NULL) with the limits of `pattern`, and
+ * writes the probe's table into `out` by the buffer protocol above: one line
+ * a value (0, 1, -1, the smallest fraction, the largest values that fit, the
+ * first that overflows), each the value, a tab, its result, a tab, its
+ * status word and a '\n'. The result is code page 932 bytes, or UTF-8 from
+ * the _utf8 form, which takes the pattern in UTF-8. On an error *limits is
+ * all 0. */
+size_t rvnumedit_probe(const char* pattern, size_t pattern_length, char* out, size_t capacity,
+                       rvnumedit_limits* limits, rvnumedit_error* error);
+size_t rvnumedit_probe_utf8(const char* pattern, size_t pattern_length, char* out, size_t capacity,
+                            rvnumedit_limits* limits, rvnumedit_error* error);
+
 #ifdef __cplusplus
 }
 #endif

@@ -603,6 +603,38 @@ TEST(LintPattern, Warnings) {
        "9",
        {{2, "a NUL byte ends the pattern here: the byte after it is"}}},
       {__LINE__, "ZZ9\0"s, {}},  // a NUL at the end changes nothing
+      // Shapes COBOL prints otherwise: a sign before the currency sign, a
+      // single currency sign before the digits, a currency sign after a
+      // digit position, and a trailing sign after a currency sign.
+      {__LINE__,
+       "+\\ZZZZ9.99",
+       {{1,
+         "'+' before the currency sign is not COBOL's fixed sign in its own column: here the "
+         "two make one floating string, so a value of 0 or more shows no '+'"}}},
+      {__LINE__,
+       "-\\,\\\\\\,\\\\9.99",
+       {{1,
+         "'-' before the currency sign is not COBOL's fixed sign in its own column: here the "
+         "two make one floating string, so a negative value shows '-' in place"}}},
+      {__LINE__, "+\\9", {{1, "'+' before the currency sign"}}},
+      {__LINE__,
+       "\\ZZZ,ZZZ.99",
+       {{1, "a single currency sign before 'Z' or '9' is not COBOL's fixed currency sign"}}},
+      {__LINE__, "\\999", {{1, "a single currency sign before 'Z' or '9'"}}},
+      {__LINE__,
+       "9\\",
+       {{2,
+         "'\\' is a digit position here: a currency sign after a digit position is not "
+         "COBOL's"}}},
+      {__LINE__, "ZZ9.99\\\\", {{7, "'\\\\' are 2 digit positions here: a currency sign after"}}},
+      {__LINE__,
+       "\\,\\\\\\,\\\\9.99-",
+       {{13,
+         "'-' after the last digit position is a digit position here, not COBOL's trailing "
+         "sign: it holds a digit, and the sign floats to the left of the number in place of "
+         "the currency sign, which never shows"}}},
+      {__LINE__, "\\\\9+", {{4, "which never shows: '+' for a value of 0 or more"}}},
+      {__LINE__, "\\\\9.99", {}},  // a floating currency sign, as COBOL has it
       // Several, in column order.
       {__LINE__,
        "$$,$$9.99CR-",

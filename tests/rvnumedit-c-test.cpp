@@ -154,13 +154,13 @@ TEST(RvNumEditC, OutOverlappingTheValue) {
     std::ptrdiff_t outAt;  // where `out` starts, from the value's first byte
   };
   const std::vector<Row> rows = {
-      {__LINE__, "1234", "ZZZ9", 0},              // the same bytes
-      {__LINE__, "1234", "ZZ,ZZ9", 0},            // a result longer than the value
-      {__LINE__, "-1234.56", "ZZ9", 0},           // shorter
-      {__LINE__, "1234", "ZZZ9", 2},              // out starts inside the value
-      {__LINE__, "1234", "ZZZ9", -2},             // the value starts inside out
-      {__LINE__, "1234", "ZZZ9", -4},             // the value starts where out's NUL goes
-      {__LINE__, "12.5", "ZZ9.99", -20},          // apart, for comparison
+      {__LINE__, "1234", "ZZZ9", 0},                     // the same bytes
+      {__LINE__, "1234", "ZZ,ZZ9", 0},                   // a result longer than the value
+      {__LINE__, "-1234.56", "ZZ9", 0},                  // shorter
+      {__LINE__, "1234", "ZZZ9", 2},                     // out starts inside the value
+      {__LINE__, "1234", "ZZZ9", -2},                    // the value starts inside out
+      {__LINE__, "1234", "ZZZ9", -4},                    // the value starts where out's NUL goes
+      {__LINE__, "12.5", "ZZ9.99", -20},                 // apart, for comparison
       {__LINE__, "1,234,567", "\\\\,\\\\\\,\\\\9", -3},  // results with 0x5C, longer in UTF-8
   };
   const auto entries = {std::pair{Entry::kOneShot, false}, std::pair{Entry::kOneShot, true},
@@ -406,3 +406,110 @@ TEST(RvNumEditC, Words) {
 }
 
 }  // namespace
+
+// The lint through C: the library's warnings, one a line, by the buffer
+// protocol; the pattern in code page 932 or in UTF-8.
+TEST(RvNumEditC, Lint) {
+  struct Row {
+    int line;
+    std::string pattern;  // code page 932
+    std::string lines;
+    std::size_t count;
+  };
+  const std::vector<Row> rows = {
+      {__LINE__, "ZZ,ZZ9.99", "", 0},
+      {__LINE__, "", "", 0},
+      {__LINE__, "99/99/99",
+       "3\t'/' is a plain digit position here, not COBOL's insertion character\n"
+       "6\t'/' is a plain digit position here, not COBOL's insertion character\n",
+       2},
+      {__LINE__, "9\\",
+       "2\t'\\' is a digit position here: a currency sign after a digit position is not COBOL's "
+       "(which puts it only at either end); it holds a digit, and the currency sign floats to the "
+       "left of the number\n",
+       1},
+      {__LINE__, "ZZ\x82\xA0",
+       "3\tdouble-byte character (0x82 0xA0): its 2 bytes are 2 digit "
+       "positions here\n",
+       1},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::Message() << "row at line " << row.line);
+    for (const bool utf8 : {false, true}) {
+      const std::string pattern = utf8 ? Cp932::ToUtf8(row.pattern) : row.pattern;
+      const auto lint = utf8 ? rvnumedit_lint_utf8 : rvnumedit_lint;
+      rvnumedit_error error{};
+      std::size_t count = 99;
+      // Asking for the size first, then with room for it and its NUL.
+      const std::size_t needed = lint(pattern.data(), pattern.size(), nullptr, 0, &count, &error);
+      EXPECT_EQ(needed, row.lines.size());
+      EXPECT_EQ(error.code, needed == 0 ? RVNUMEDIT_OK : RVNUMEDIT_BUFFER_TOO_SMALL);
+      EXPECT_EQ(count, needed == 0 ? row.count : 0u);
+      std::vector<char> out(needed + 1, '#');
+      EXPECT_EQ(lint(pattern.data(), pattern.size(), out.data(), out.size(), &count, &error),
+                needed);
+      EXPECT_EQ(error.code, RVNUMEDIT_OK) << error.message;
+      EXPECT_EQ(std::string(out.data()), row.lines);
+      EXPECT_EQ(count, row.count);
+    }
+  }
+  rvnumedit_error error{};
+  char out[8];
+  EXPECT_EQ(rvnumedit_lint_utf8("Z\xff", 2, out, sizeof out, nullptr, &error), 0u);
+  EXPECT_EQ(error.code, RVNUMEDIT_INVALID_UTF8);
+  EXPECT_EQ(rvnumedit_lint(nullptr, 3, out, sizeof out, nullptr, &error), 0u);
+  EXPECT_EQ(error.code, RVNUMEDIT_NULL_ARGUMENT);
+}
+
+// The probe through C: the limits numedit --probe shows, and its table.
+TEST(RvNumEditC, Probe) {
+  rvnumedit_limits limits;
+  rvnumedit_error error{};
+  char out[512];
+  std::size_t length =
+      rvnumedit_probe("ZZ,ZZ9.99", RVNUMEDIT_NUL_TERMINATED, out, sizeof out, &limits, &error);
+  ASSERT_EQ(error.code, RVNUMEDIT_OK) << error.message;
+  EXPECT_EQ(std::string(out, length),
+            "0\t     0.00\tok\n"
+            "1\t     1.00\tok\n"
+            "-1\t     1.00\tsign-lost\n"
+            ".01\t     0.01\tok\n"
+            "-.01\t      .01\tsign-lost\n"  // no leading point's 0 after a sign
+            "99999.99\t99,999.99\tok\n"
+            "-99999.99\t99,999.99\tsign-lost\n"
+            "100000\t******.00\toverflow\n");
+  EXPECT_EQ(limits.width, 9u);
+  EXPECT_EQ(limits.fits, 1);
+  EXPECT_EQ(limits.integer_digits, 5u);
+  EXPECT_EQ(limits.negative_fits, 1);
+  EXPECT_EQ(limits.negative_digits, 5u);
+  EXPECT_EQ(limits.fraction_digits, 2u);
+  EXPECT_EQ(limits.integer_positions, 1);
+  EXPECT_EQ(limits.floating_sign, 0);
+  EXPECT_EQ(limits.floating_currency, 0);
+
+  // A floating currency sign, the pattern in UTF-8 and the table too.
+  length = rvnumedit_probe_utf8("\u00A5\u00A5\u00A59", RVNUMEDIT_NUL_TERMINATED, out, sizeof out,
+                                &limits, &error);
+  ASSERT_EQ(error.code, RVNUMEDIT_OK) << error.message;
+  EXPECT_NE(std::string(out, length).find("999\t\u00A5999\tok\n"), std::string::npos)
+      << std::string(out, length);
+  EXPECT_EQ(limits.integer_digits, 3u);
+  EXPECT_EQ(limits.floating_sign, 1);
+  EXPECT_EQ(limits.floating_currency, 1);
+
+  // No value of 0 or more fits, not even 0; -.5 does, having no leading
+  // point's 0 after its sign.
+  rvnumedit_probe("9.999,99", RVNUMEDIT_NUL_TERMINATED, out, sizeof out, &limits, &error);
+  EXPECT_EQ(limits.fits, 0);
+  EXPECT_EQ(limits.negative_fits, 1);
+  EXPECT_EQ(limits.negative_digits, 0u);
+
+  // Too small a buffer: the size needed, and the limits all the same.
+  // The rows 0, 1, -1, 9, -9 and 10, in 7 + 7 + 15 + 7 + 15 + 14 bytes.
+  EXPECT_EQ(rvnumedit_probe("9", 1, nullptr, 0, &limits, &error), 65u);
+  EXPECT_EQ(limits.integer_digits, 1u);
+  EXPECT_EQ(error.code, RVNUMEDIT_BUFFER_TOO_SMALL);
+  EXPECT_EQ(rvnumedit_probe("9", 1, out, sizeof out, nullptr, &error), 0u);
+  EXPECT_EQ(error.code, RVNUMEDIT_NULL_ARGUMENT);
+}

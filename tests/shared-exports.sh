@@ -1,12 +1,11 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Checks what the shared library exports: its SONAME carries the major
-# version; every function of the C header is there; and nothing else is but
-# the C++ interface: nothing from a detail or an anonymous namespace, and no
-# instantiation of the standard library's templates.
-# Usage: shared-exports.sh LIBRARY C_HEADER
+# version, and its names are exactly those of the committed list, which holds
+# every function of the C header and nothing else.
+# Usage: shared-exports.sh LIBRARY C_HEADER LIST
 set -euo pipefail
-library=$1 header=$2
+library=$1 header=$2 list=$3
 status=0
 
 soname=$(readelf -d "$library" | sed -n 's/.*(SONAME).*\[\(.*\)\]/\1/p')
@@ -15,35 +14,23 @@ if [[ $soname != librvnumedit.so.1 ]]; then
   status=1
 fi
 
-# Demangled names of the defined dynamic symbols, without their version.
-names=$(nm -D --defined-only -C "$library" | cut -d' ' -f3- | sed 's/@@*RVNUMEDIT_[0-9.]*$//')
+# The defined dynamic symbols, without their version, against the committed
+# list: any name missing or added fails, so that a change of the ABI is a
+# change of that list too.
+names=$(nm -D --defined-only "$library" | cut -d' ' -f3- | sed 's/@@*RVNUMEDIT_[0-9.]*$//' |
+  grep -vx 'RVNUMEDIT_[0-9.]*' | LC_ALL=C sort)
 [[ -n $names ]] || { echo "no exported symbols in $library" >&2; exit 1; }
+if ! diff -u --label "$list" --label "$library" "$list" - <<<"$names" >&2; then
+  echo "the exported names differ from $list ('-' only listed, '+' only exported)" >&2
+  status=1
+fi
 
-for function in $(grep -o '\brvnumedit_[a-z0-9_]*(' "$header" | tr -d '(' | sort -u); do
-  if ! grep -qx "$function" <<<"$names"; then
-    echo "not exported: $function" >&2
+# Every function of the C header is in the list.
+for function in $(grep -o '\brvnumedit_[a-z0-9_]*(' "$header" | tr -d '(' | LC_ALL=C sort -u); do
+  if ! grep -qx "$function" "$list"; then
+    echo "not in $list: $function" >&2
     status=1
   fi
 done
-for cpp in 'RV_COM6B::NumEditStr[abi:cxx11](' 'RV_COM6B::NumEditPattern::EditTo(' \
-  'RV_COM6B::NumEditStrUtf8(' 'RV_COM6B::NumEditPatternUtf8::Compile(' 'Cp932::ToUtf8[abi:cxx11]('; do
-  if ! grep -qF "$cpp" <<<"$names"; then
-    echo "not exported: $cpp" >&2
-    status=1
-  fi
-done
-
-# Only the interfaces' names: the C functions, the two C++ namespaces (the
-# version node RVNUMEDIT_1.0 is listed too), and nothing inside them that is
-# the library's own business.
-stray=$(grep -Ev '^(rvnumedit_[a-z0-9_]+|(RV_COM6B|Cp932)::.*|RVNUMEDIT_[0-9.]+)$' <<<"$names" || true)
-inner=$(grep -E 'detail::|\(anonymous namespace\)' <<<"$names" || true)
-for found in "$stray" "$inner"; do
-  if [[ -n $found ]]; then
-    echo "exported, but not part of the interface:" >&2
-    echo "$found" >&2
-    status=1
-  fi
-done
-[[ $status -eq 0 ]] && echo "librvnumedit.so.1 exports $(wc -l <<<"$names") symbols, all of the interface"
+[[ $status -eq 0 ]] && echo "librvnumedit.so.1 exports the $(wc -l <<<"$names") names of $list"
 exit $status
