@@ -347,6 +347,8 @@ bool IsPlainNumber(py::handle value) {
 
 }  // namespace
 
+void BindLintProbe(py::module_& m);  // LintProbe.cpp
+
 PYBIND11_MODULE(rvnumedit, m) {
   // Each docstring opens with its signature in Python's types.
   py::options options;
@@ -368,7 +370,7 @@ message; any other type raises TypeError.
 
 With status=True an edit gives (result, word), the word saying what the
 edit did that the result may not show: "overflow", "no-sign-room",
-"truncated" or "ok".)";
+"sign-lost", "truncated" or "ok".)";
 
   m.def(
       "num_edit_str", &NumEditStr, py::arg("value"), py::arg("pattern"), py::kw_only(),
@@ -434,4 +436,5 @@ status=True, a (text, status word) pair for each value.)")
                         if (state.size() != 1) throw std::runtime_error("bad NumEditPattern state");
                         return Pattern(state[0]);
                       }));
+  BindLintProbe(m);
 }

@@ -5,10 +5,11 @@ str texts are converted to and from code page 932 as the numedit command
 converts them; bytes texts are code page 932, untouched.
 """
 
-from typing import AnyStr, Generic, Iterable, Literal, overload
+from typing import AnyStr, Generic, Iterable, Literal, NamedTuple, overload
 
 # What an edit did that its result may not show.
-StatusWord = Literal["overflow", "no-sign-room", "truncated", "ok"]
+# The first that holds, in this order.
+StatusWord = Literal["overflow", "no-sign-room", "sign-lost", "truncated", "ok"]
 
 @overload
 def num_edit_str(value: AnyStr, pattern: AnyStr, *, status: Literal[False] = ...) -> AnyStr:
@@ -43,3 +44,24 @@ class NumEditPattern(Generic[AnyStr]):
         """The pattern as it was given."""
     def __getstate__(self) -> tuple[AnyStr]: ...
     def __setstate__(self, state: tuple[AnyStr]) -> None: ...
+
+class Warning(NamedTuple):
+    """A pattern warning: where it starts and what the routine does there."""
+    column: int  # 1-based byte column of the code page 932 pattern
+    text: str  # one line of ASCII
+
+class Limits(NamedTuple):
+    """A pattern's limits, as numedit --probe shows them."""
+    width: int
+    integer_digits: int | None  # None: not even 0 fits
+    negative_digits: int | None  # None: no value below zero fits
+    fraction_digits: int
+    integer_positions: bool  # False: integer digits are lost, no '*' shown
+    floating_sign: bool
+    floating_currency: bool
+    rows: list[tuple[str | bytes, str | bytes, StatusWord]]  # value, result, status word
+
+def lint(pattern: str | bytes) -> list[Warning]:
+    """What in `pattern` does not mean what it seems, as numedit --lint says it."""
+def probe(pattern: str | bytes) -> Limits:
+    """The limits of `pattern`, as numedit --probe shows them."""

@@ -60,6 +60,9 @@ STATUSES = [
     pytest.param("1234.5", "ZZ9.99", "***.50", "overflow", id="overflow"),
     pytest.param("12.345", "ZZ9.99", " 12.34", "truncated", id="truncated"),
     pytest.param("-.5", ".99-", "****", "no-sign-room", id="no-sign-room"),
+    pytest.param("-1", "ZZZ,ZZ9", "      1", "sign-lost", id="sign-lost"),
+    pytest.param("-12.345", "ZZ9.99", " 12.34", "sign-lost", id="sign-lost-before-truncated"),
+    pytest.param("-0", "ZZ9", "  0", "ok", id="minus-zero-loses-nothing"),
     pytest.param("1234.567", "ZZ9.99", "***.56", "overflow", id="overflow-before-truncated"),
     pytest.param("-1234", "¥¥9", "***", "overflow", id="str-converted"),
     pytest.param("1.漢", "9.9", "1.\ufffd", "truncated", id="str-split-double-byte"),
@@ -417,3 +420,71 @@ def test_stub_and_docstrings_cover_the_interface():
 def test_docstring_examples_hold():
     failed, attempted = doctest.testmod(rvnumedit, extraglobs=vars(rvnumedit))
     assert attempted >= 3 and failed == 0
+
+
+# pattern, then each warning as (column, words of its text).
+LINTS = [
+    pytest.param("ZZ,ZZ9.99", [], id="clean"),
+    pytest.param("", [], id="default"),
+    pytest.param("99/99/99", [(3, "'/' is a plain digit position"), (6, "'/'")], id="insertion"),
+    pytest.param("+¥ZZZZ9.99", [(1, "'+' before the currency sign")], id="sign-before-currency"),
+    pytest.param("¥ZZZ,ZZZ.99", [(1, "a single currency sign before 'Z' or '9'")],
+                 id="fixed-currency"),
+    pytest.param("9¥", [(2, "a currency sign after a digit position")], id="currency-after-digit"),
+    pytest.param("¥,¥¥¥,¥¥9.99-", [(13, "the currency sign, which never shows")],
+                 id="currency-and-trailing-sign"),
+    pytest.param("ZZ漢", [(3, "double-byte character")], id="str-converted"),
+    pytest.param(b"ZZ9\x00", [], id="bytes"),
+]
+
+
+@pytest.mark.parametrize("pattern,expected", LINTS)
+def test_lint_gives_numedits_warnings(pattern, expected):
+    warnings = rvnumedit.lint(pattern)
+    assert [w.column for w in warnings] == [column for column, _ in expected]
+    for warning, (_, part) in zip(warnings, expected):
+        assert part in warning.text
+    assert all(isinstance(w, rvnumedit.Warning) and w == (w.column, w.text) for w in warnings)
+
+
+def test_lint_and_probe_refuse_what_the_edit_refuses():
+    for call in (rvnumedit.lint, rvnumedit.probe):
+        with pytest.raises(ValueError, match="PATTERN: U\\+20AC"):
+            call("ZZ€")
+        with pytest.raises(TypeError, match="pattern must be str or bytes, not int"):
+            call(9)
+
+
+def test_probe_gives_numedits_limits():
+    limits = rvnumedit.probe("ZZ,ZZ9.99")
+    assert limits == rvnumedit.Limits(
+        width=9, integer_digits=5, negative_digits=5, fraction_digits=2, integer_positions=True,
+        floating_sign=False, floating_currency=False, rows=[
+            ("0", "     0.00", "ok"), ("1", "     1.00", "ok"), ("-1", "     1.00", "sign-lost"),
+            (".01", "     0.01", "ok"), ("-.01", "      .01", "sign-lost"),
+            ("99999.99", "99,999.99", "ok"), ("-99999.99", "99,999.99", "sign-lost"),
+            ("100000", "******.00", "overflow")])
+    currency = rvnumedit.probe("¥¥¥9")
+    assert (currency.integer_digits, currency.floating_sign, currency.floating_currency) == (3, True, True)
+    assert ("999", "¥999", "ok") in currency.rows
+    assert (b"999", b"\\999", "ok") in rvnumedit.probe(b"\\\\\\9").rows
+    nothing = rvnumedit.probe("9.999,99")
+    assert (nothing.integer_digits, nothing.negative_digits) == (None, 0)
+    lost = rvnumedit.probe(".99")
+    assert lost.integer_positions is False
+
+
+def test_probe_agrees_with_numedit(numedit):
+    for pattern in ("ZZ,ZZ9.99", "---9", "¥¥¥9", ".99", "9.999,99", "--"):
+        shown = subprocess.run([numedit, "--probe", "--", pattern], capture_output=True,
+                               text=True).stdout.splitlines()
+        limits = rvnumedit.probe(pattern)
+        column = max(len(value) for value, _, _ in limits.rows) + 2
+        for line, (value, result, _) in zip(shown, limits.rows):
+            assert line[:column].rstrip() == value and line[column:].startswith(result), pattern
+        assert (f"width {limits.width}, digit positions {limits.integer_digits or 0} integer and "
+                f"{limits.fraction_digits} fraction, floating sign "
+                f"{'yes' if limits.floating_sign else 'no'}, floating currency sign "
+                f"{'yes' if limits.floating_currency else 'no'}") in shown, pattern
+        warnings = [f"warning: column {w.column}: {w.text}" for w in rvnumedit.lint(pattern)]
+        assert shown[len(shown) - len(warnings):] == warnings, pattern
