@@ -181,6 +181,23 @@ TEST(NumEditStr, DiffersFromCobolEditing) {
       // 7. A zero integer part under a currency string with no '9' is shown;
       //    COBOL suppresses it ("   $.75").
       {__LINE__, "0.75", "\\\\\\\\.99", "  \\0.75"},
+      // Shapes LintPattern warns about, COBOL's result by its rules in the
+      // comment. A sign before the currency sign joins it in one floating
+      // string ("+$   12.50", "-$   12.50", " $   12.50", "+$5").
+      {__LINE__, "12.5", "+\\ZZZZ9.99", "    \\12.50"},
+      {__LINE__, "-12.5", "+\\ZZZZ9.99", "    -12.50"},
+      {__LINE__, "12.5", "-\\ZZZZ9.99", "    \\12.50"},
+      {__LINE__, "-1234.5", "-\\,\\\\\\,\\\\9.99", "    -1,234.50"},
+      {__LINE__, "5", "+\\9", " \\5"},
+      // A single currency sign floats next to the digits ("$  1,234.50").
+      {__LINE__, "1234.5", "\\ZZZ,ZZZ.99", "  \\1,234.50"},
+      {__LINE__, "5", "\\999", "  \\5"},
+      // A currency sign after a digit position (COBOL rejects the picture).
+      {__LINE__, "5", "9\\", "\\5"},
+      // A trailing '-' after a currency string floats in place of the
+      // currency ("   $1,234.50 ", "   $1,234.50-").
+      {__LINE__, "1234.5", "\\,\\\\\\,\\\\9.99-", "    1,234.50 "},
+      {__LINE__, "-1234.5", "\\,\\\\\\,\\\\9.99-", "   -1,234.50 "},
   });
 }
 
