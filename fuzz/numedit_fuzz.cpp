@@ -60,6 +60,19 @@ void CheckRoutine(std::string_view input) {
   appended = before;
   compiled.EditTo(value, appended, status);
   Check(appended == before + expected && status == want);
+
+  // Edited over storage that holds the value, wherever the result starts
+  // relative to it: the edit of the value as it was.
+  const std::size_t width = expected.size();
+  std::string storage(width + value.size() + 2 * width + 2, '#');
+  const std::size_t at = width + 1;
+  const std::size_t outAt =
+      input.size() > 1 ? static_cast<unsigned char>(input[1]) % (at + value.size() + 1) : 0;
+  value.copy(storage.data() + at, value.size());
+  status = {true, true, true, true};
+  compiled.EditTo(std::string_view(storage.data() + at, value.size()), storage.data() + outAt,
+                  status);
+  Check(storage.compare(outAt, width, expected) == 0 && status == want);
 }
 
 // Every byte keeps its column, and what decodes cleanly encodes back to text
