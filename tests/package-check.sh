@@ -67,6 +67,7 @@ files_librvnumedit1="
 files_librvnumedit_dev="
   ./usr/include/RV_COM6B.h
   ./usr/include/NumEditUtf8.h
+  ./usr/include/PatternProbe.h
   ./usr/include/Cp932.h
   ./usr/include/rvnumedit.h
   $libdir/librv_com6b.a
