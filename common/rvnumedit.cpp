@@ -132,7 +132,8 @@ std::size_t TooSmall(std::size_t length, std::size_t capacity, rvnumedit_error* 
 std::size_t Deliver(std::string_view result, char* out, std::size_t capacity,
                     rvnumedit_error* error) {
   if (result.size() > capacity) return TooSmall(result.size(), capacity, error);
-  std::memcpy(out, result.data(), result.size());
+  // An empty result may go to a null `out` of capacity 0.
+  if (!result.empty()) std::memcpy(out, result.data(), result.size());
   if (result.size() < capacity) out[result.size()] = '\0';
   Succeed(error);
   return result.size();
