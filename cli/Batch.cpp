@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <new>
+#include <utility>
 
 #include "Cp932.h"
 #include "EscapeControls.h"
@@ -11,8 +12,17 @@
 
 namespace NumEditCli {
 
+Batch::Batch(const Options& options, Output& output, std::FILE* err, std::vector<LineError>* errors,
+             std::optional<std::string> pattern)
+    : LineMode(options, output, err, errors), pattern_(std::move(pattern)) {
+  // The only pattern this batch edits under: nothing else enters the cache,
+  // so it is never put out and the pointer stays good.
+  if (pattern_) compiled_ = cache_.Find(*pattern_);
+}
+
 bool Batch::Line(std::span<char> text) {
   if (!Prepare(text)) return false;
+  if (pattern_) return ValueLine(text);
   // The tab is found before the conversion: no byte of a UTF-8 character
   // other than the tab itself is a tab, nor of a code page 932 one.
   const std::string_view line(text.data(), text.size());
@@ -30,6 +40,21 @@ bool Batch::Line(std::span<char> text) {
   if (kept == nullptr && pattern.find('\t') != std::string_view::npos) {
     return Bad("more than one tab");
   }
+  return Edit(value, pattern, kept);
+}
+
+bool Batch::ValueLine(std::span<char> text) {
+  const std::string_view line(text.data(), text.size());
+  if (line.find('\t') != std::string_view::npos) {
+    return Bad("a tab in VALUE (under --pattern a line is one VALUE)");
+  }
+  std::string_view value = line;
+  if (!raw_ && !Cp932::SameInCp932(line) && !ToRoutine(0, text, value)) return false;
+  return Edit(value, *pattern_, compiled_);
+}
+
+bool Batch::Edit(std::string_view value, std::string_view pattern,
+                 const RV_COM6B::NumEditPattern* kept) {
   if (!PlainIfStrict(value)) return false;
   std::string& out = output_.Buffer();
   const std::size_t mark = out.size();

@@ -24,6 +24,14 @@ std::size_t EditBlock(std::string_view block, const BlockOptions& blockOptions, 
   options.raw = blockOptions.raw;
   options.status = blockOptions.status;
   options.strict = blockOptions.strict;
+  options.header = blockOptions.header;
+  std::optional<std::string> pattern;  // the routine's bytes
+  if (blockOptions.pattern) {
+    std::string error;
+    if (!PatternBytes(*blockOptions.pattern, options.raw, pattern.emplace(), error)) {
+      throw std::invalid_argument(error);
+    }
+  }
 
   // The lines are the mode's to spoil, so it works on a copy of the block.
   std::string lines(block);
@@ -35,7 +43,7 @@ std::size_t EditBlock(std::string_view block, const BlockOptions& blockOptions, 
     ~GiveBack() { from.swap(to); }
   } giveBack{output.Buffer(), out};
 
-  Batch mode(options, output, nullptr, &errors);
+  Batch mode(options, output, nullptr, &errors, std::move(pattern));
   if (!start) mode.StartMidInput();
   char* const data = lines.data();
   std::size_t at = 0;

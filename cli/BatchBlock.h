@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,9 +14,11 @@ namespace NumEditCli {
 
 /// The options of `numedit --batch` that a block takes.
 struct BlockOptions {
-  bool raw = false;     // code page 932 bytes in and out, else UTF-8
-  bool status = false;  // a status word after each result
-  bool strict = false;  // a VALUE that is not a plain number is a bad line
+  bool raw = false;                    // code page 932 bytes in and out, else UTF-8
+  bool status = false;                 // a status word after each result
+  bool strict = false;                 // a VALUE that is not a plain number is a bad line
+  bool header = false;                 // the input's first line is a heading, skipped
+  std::optional<std::string> pattern;  // --pattern: every line is a VALUE under it
 };
 
 /// Edits the lines of `block` as `numedit --batch` edits its input, and
@@ -28,7 +31,8 @@ struct BlockOptions {
 /// `errors`, numbered from 1 within the block, where numedit prints
 /// "line N: PROBLEM"; input that proves to be UTF-16 appends the message as
 /// line 0 and stops, as numedit does. Returns the number of lines read.
-/// Throws std::runtime_error when, without `raw`, no code page 932
+/// Throws std::invalid_argument for a `pattern` with no code page 932 form
+/// ("PATTERN: …"), std::runtime_error when, without `raw`, no code page 932
 /// converter can be opened, and std::bad_alloc when out of memory.
 std::size_t EditBlock(std::string_view block, const BlockOptions& options, bool start,
                       std::string& out, std::vector<LineError>& errors);

@@ -38,7 +38,7 @@ bool Check::Line(std::span<char> text) {
 }
 
 void Check::Finish() {
-  const unsigned long long cases = Lines();
+  const unsigned long long cases = Cases();
   output_.Buffer() += std::to_string(cases) + (cases == 1 ? " case, " : " cases, ") +
                       std::to_string(differ_) + " differ, " + std::to_string(bad_) + " bad\n";
 }
@@ -59,7 +59,7 @@ bool Check::Compare(const std::array<std::span<char>, 3>& fields) {
     // VALUE and PATTERN become code page 932 where they are, so that a long
     // line is not held twice; EXPECTED is kept as written, for the report.
     if (!ToRoutine(0, fields[0], value) || !ToRoutine(1, fields[1], pattern)) return false;
-    if (!ExpectedBytes(expected)) return Bad("EXPECTED: " + error_);
+    if (!ExpectedBytes(expected)) return Bad(ConversionProblem("EXPECTED"));
   }
   if (!PlainIfStrict(value)) return false;
   result_.clear();

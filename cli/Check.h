@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstdio>
 #include <span>
 #include <string>
 #include <string_view>
@@ -16,7 +17,13 @@ namespace NumEditCli {
 /// Compares the results of lines VALUE<TAB>PATTERN<TAB>EXPECTED with EXPECTED.
 class Check final : public LineMode {
  public:
-  using LineMode::LineMode;
+  Check(const Options& options, Output& output, std::FILE* err,
+        std::vector<LineError>* errors = nullptr)
+      : LineMode(options, output, err, errors) {
+    // A file of expected results is often a report saved by the program
+    // under test, in its own code page.
+    suggestRaw_ = true;
+  }
   /// The closing summary line: how many cases, how many differ, how many bad.
   void Finish() override;
 

@@ -43,6 +43,10 @@ bool LineMode::Opening(std::span<char> line) {
   const std::string_view text(line.data(), line.size());
   if (LooksLikeUtf16(text)) return Utf16();
   opening_ = text.empty();
+  if (lineNumber_ == 1 && header_) {
+    headings_ = 1;
+    return true;
+  }
   if (lineNumber_ == 1 && !raw_ && text.starts_with(kByteOrderMark)) {
     line = line.subspan(kByteOrderMark.size());
   }
@@ -83,9 +87,17 @@ bool LineMode::ToRoutine(std::size_t field, std::span<char> text, std::string_vi
   }
   // The line is ours to spoil: encode it where it is, allocating nothing.
   const std::size_t length = Cp932::FromUtf8InPlace(text, Cp932::Unmappable::Fail, error_);
-  if (length == std::string::npos) return Bad(std::string(kNames[field]) + ": " + error_);
+  if (length == std::string::npos) return Bad(ConversionProblem(kNames[field]));
   bytes = std::string_view(text.data(), length);
   return true;
+}
+
+std::string LineMode::ConversionProblem(std::string_view field) const {
+  std::string problem = std::string(field) + ": " + error_;
+  if (suggestRaw_ && error_.starts_with("invalid UTF-8")) {
+    problem += " (for code page 932 input, try --raw)";
+  }
+  return problem;
 }
 
 bool LineMode::PlainIfStrict(std::string_view value) {

@@ -31,6 +31,7 @@ class LineMode {
       : raw_(options.raw),
         strict_(options.strict),
         status_(options.status),
+        header_(options.header),
         output_(output),
         err_(err),
         errors_(errors) {}
@@ -56,6 +57,8 @@ class LineMode {
   void StartMidInput() { opening_ = false; }
   /// Lines read so far.
   unsigned long long Lines() const { return lineNumber_; }
+  /// Lines read so far that are cases: all but a heading.
+  unsigned long long Cases() const { return lineNumber_ - headings_; }
 
  protected:
   static constexpr std::string_view kOutOfMemory = "too long to edit (out of memory)";
@@ -80,12 +83,17 @@ class LineMode {
   /// The routine's bytes of field 0 (VALUE) or 1 (PATTERN), converted where
   /// they are; false, after the message, when they have none.
   bool ToRoutine(std::size_t field, std::span<char> text, std::string_view& bytes);
+  /// The problem "FIELD: error_", with advice for invalid UTF-8 where the
+  /// mode gives it.
+  std::string ConversionProblem(std::string_view field) const;
   /// False, after the message, for a value that --strict refuses.
   bool PlainIfStrict(std::string_view value);
 
   bool raw_;
   bool strict_;
   bool status_;
+  bool header_;              // the first line is a heading, skipped
+  bool suggestRaw_ = false;  // invalid UTF-8 may be code page 932 read without --raw
   Output& output_;
   std::FILE* err_;
   std::vector<LineError>* errors_;
@@ -96,13 +104,14 @@ class LineMode {
  private:
   /// A line at the start of input, up to the first with text: UTF-16 is
   /// looked for there (it may start with empty lines), and the first line
-  /// loses a UTF-8 byte-order mark.
+  /// is skipped as a heading or loses a UTF-8 byte-order mark.
   [[gnu::cold]] bool Opening(std::span<char> line);
   /// Stops the run with the message for UTF-16 input; always false.
   [[gnu::cold]] bool Utf16();
   /// Reports a line with a NUL at `offset`; always false.
   [[gnu::cold]] bool NulLine(std::size_t offset);
 
+  unsigned long long headings_ = 0;  // lines skipped as a heading
   bool opening_ = true;
   bool stopped_ = false;
 };
