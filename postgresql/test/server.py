@@ -161,3 +161,26 @@ class Server:
 
     def __exit__(self, *exc):
         self.stop()
+
+
+def smoke(pg_config_path, root):
+    """Creates the extension from the files under `root` in a fresh server and
+    edits with it; exits non-zero when that fails."""
+    import sys
+    with Server(pg_config_path, root) as pg:
+        pg.psql('CREATE EXTENSION rvnumedit')
+        rows = pg.query("SELECT num_edit(-1234.5, '--,--9.99'), num_edit('12', '¥¥¥9'), "
+                        "extversion FROM pg_extension WHERE extname = 'rvnumedit'")
+        if rows != [['-1,234.50', ' ¥12', '1.0']]:
+            print('the extension under %s gave %s' % (root, rows), file=sys.stderr)
+            return 1
+        print('CREATE EXTENSION rvnumedit from %s: %s' % (root, rows[0][:2]))
+    return 0
+
+
+if __name__ == '__main__':
+    import sys
+    if len(sys.argv) != 4 or sys.argv[1] != 'smoke':
+        print('usage: server.py smoke PG_CONFIG ROOT', file=sys.stderr)
+        sys.exit(2)
+    sys.exit(smoke(sys.argv[2], sys.argv[3]))
