@@ -27,9 +27,11 @@
 PG_MODULE_MAGIC;
 
 /* An edit engine: how a pattern is compiled and a value edited under it.
- * Every engine takes and gives UTF-8. */
+ * A pattern compiled from UTF-8 takes and gives UTF-8; one compiled from code
+ * page 932 bytes takes and gives those. */
 typedef struct EditEngine {
   void *(*compile)(const char *pattern, size_t length, rvnumedit_error *error);
+  void *(*compile_raw)(const char *pattern, size_t length, rvnumedit_error *error);
   size_t (*edit)(const void *compiled, const char *value, size_t length, char *out, size_t capacity,
                  unsigned *status, rvnumedit_error *error);
   size_t (*width)(const void *compiled);
@@ -38,6 +40,10 @@ typedef struct EditEngine {
 
 static void *routine_compile(const char *pattern, size_t length, rvnumedit_error *error) {
   return rvnumedit_pattern_create_utf8(pattern, length, error);
+}
+
+static void *routine_compile_raw(const char *pattern, size_t length, rvnumedit_error *error) {
+  return rvnumedit_pattern_create(pattern, length, error);
 }
 
 static size_t routine_edit(const void *compiled, const char *value, size_t length, char *out,
@@ -54,8 +60,8 @@ static void routine_release(void *compiled) {
   rvnumedit_pattern_free((rvnumedit_pattern *)compiled);
 }
 
-static const EditEngine routine_engine = {routine_compile, routine_edit, routine_width,
-                                          routine_release};
+static const EditEngine routine_engine = {routine_compile, routine_compile_raw, routine_edit,
+                                          routine_width, routine_release};
 
 /* The compiled patterns of this backend, most recently used first. A query
  * usually repeats one pattern, or a few; a bounded cache keeps a backend's
@@ -67,6 +73,10 @@ typedef struct CachedPattern {
   char *key; /* the pattern's bytes, server encoding */
   int key_length;
   void *compiled;
+  /* The pattern compiled from its bytes as code page 932 when they are ASCII
+   * other than '\' (the same bytes in UTF-8, and no currency sign to show
+   * as ¥), else NULL: an ASCII value edits under it with no conversion. */
+  void *raw;
   size_t width;
 } CachedPattern;
 
@@ -137,6 +147,24 @@ static const char *text_as_utf8(text *t, int *length) {
   return converted;
 }
 
+/* Whether the `length` bytes at `text` are all ASCII, and with `backslash`
+ * may include '\'. */
+static bool all_ascii(const char *text, size_t length, bool backslash) {
+  size_t i;
+
+  for (i = 0; i < length; i++) {
+    unsigned char byte = (unsigned char)text[i];
+
+    if (byte >= 0x80 || (byte == '\\' && !backslash)) return false;
+  }
+  return true;
+}
+
+static void release_pattern(const EditEngine *engine, void *compiled, void *raw) {
+  engine->release(compiled);
+  if (raw != NULL) engine->release(raw);
+}
+
 /* The compiled pattern of `pattern` under `engine`, from the cache or newly
  * compiled into it. */
 static const CachedPattern *cached_pattern(const EditEngine *engine, text *pattern) {
@@ -146,6 +174,7 @@ static const CachedPattern *cached_pattern(const EditEngine *engine, text *patte
   int utf8_length;
   rvnumedit_error error;
   void *compiled;
+  void *raw = NULL;
   char *key_copy;
   CachedPattern entry;
   int i;
@@ -167,9 +196,16 @@ static const CachedPattern *cached_pattern(const EditEngine *engine, text *patte
   utf8 = text_as_utf8(pattern, &utf8_length);
   compiled = engine->compile(utf8, (size_t)utf8_length, &error);
   if (compiled == NULL) raise_library_error(&error);
+  if (engine->compile_raw != NULL && all_ascii(utf8, (size_t)utf8_length, false)) {
+    raw = engine->compile_raw(utf8, (size_t)utf8_length, &error);
+    if (raw == NULL) {
+      engine->release(compiled);
+      raise_library_error(&error);
+    }
+  }
   key_copy = MemoryContextAllocExtended(TopMemoryContext, key_length + 1, MCXT_ALLOC_NO_OOM);
   if (key_copy == NULL) {
-    engine->release(compiled);
+    release_pattern(engine, compiled, raw);
     ereport(ERROR, (errcode(ERRCODE_OUT_OF_MEMORY), errmsg("out of memory")));
   }
   memcpy(key_copy, key, key_length);
@@ -177,7 +213,7 @@ static const CachedPattern *cached_pattern(const EditEngine *engine, text *patte
   if (pattern_cache_used == PATTERN_CACHE_SIZE) {
     CachedPattern *oldest = &pattern_cache[PATTERN_CACHE_SIZE - 1];
 
-    oldest->engine->release(oldest->compiled);
+    release_pattern(oldest->engine, oldest->compiled, oldest->raw);
     pfree(oldest->key);
     pattern_cache_used--;
   }
@@ -186,6 +222,7 @@ static const CachedPattern *cached_pattern(const EditEngine *engine, text *patte
   pattern_cache[0].key = key_copy;
   pattern_cache[0].key_length = key_length;
   pattern_cache[0].compiled = compiled;
+  pattern_cache[0].raw = raw;
   pattern_cache[0].width = engine->width(compiled);
   pattern_cache_used++;
   return &pattern_cache[0];
@@ -228,7 +265,7 @@ static size_t yen_sign_as_backslash(char *text, size_t length) {
 
 /* The edit of a UTF-8 value under `pattern` as a text in the server encoding,
  * or NULL when only *status, the edit's flags, is wanted (a result that the
- * server encoding cannot hold still has a status). */
+ * server encoding cannot hold still has a status); `status` may be NULL. */
 static text *edit_value(const EditEngine *engine, const char *value, int value_length,
                         text *pattern, unsigned *status, bool want_text) {
   const CachedPattern *compiled;
@@ -237,15 +274,27 @@ static text *edit_value(const EditEngine *engine, const char *value, int value_l
   size_t length;
   rvnumedit_error error;
   char *converted;
+  bool done;
 
   CHECK_FOR_INTERRUPTS();
   compiled = cached_pattern(engine, pattern);
   /* Every UTF-8 result of the pattern fits in three bytes a column. */
   capacity = 3 * compiled->width + 1;
   result = (text *)palloc(VARHDRSZ + capacity);
-  length = engine->edit(compiled->compiled, value, (size_t)value_length, VARDATA(result), capacity,
-                        status, &error);
-  if (error.code != RVNUMEDIT_OK) raise_library_error(&error);
+  /* An ASCII value under an ASCII pattern is the same in code page 932, and
+   * so is its result unless it has a byte to convert: the edit then goes
+   * the library's shortest way. */
+  done = false;
+  if (compiled->raw != NULL && all_ascii(value, (size_t)value_length, true)) {
+    length = engine->edit(compiled->raw, value, (size_t)value_length, VARDATA(result), capacity,
+                          status, &error);
+    done = error.code == RVNUMEDIT_OK && all_ascii(VARDATA(result), length, false);
+  }
+  if (!done) {
+    length = engine->edit(compiled->compiled, value, (size_t)value_length, VARDATA(result),
+                          capacity, status, &error);
+    if (error.code != RVNUMEDIT_OK) raise_library_error(&error);
+  }
   if (!want_text) {
     pfree(result);
     return NULL;
@@ -292,7 +341,8 @@ static Datum edit_call(FunctionCallInfo fcinfo, const EditEngine *engine, bool n
     value_length = strlen(value);
   } else
     value = text_as_utf8(PG_GETARG_TEXT_PP(0), &value_length);
-  result = edit_value(engine, value, value_length, pattern, &status, !want_status);
+  result =
+      edit_value(engine, value, value_length, pattern, want_status ? &status : NULL, !want_status);
   if (want_status) PG_RETURN_TEXT_P(cstring_to_text(rvnumedit_status_word(status)));
   PG_RETURN_TEXT_P(result);
 }
