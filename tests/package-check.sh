@@ -13,8 +13,11 @@
 #     through its shlibs file, which package and version they need;
 #   - /usr/bin/python3 imports the module extracted from python3-rvnumedit
 #     and edits with it, and the package depends on that python3's version;
-#   - hardening-check passes on both programs, the shared library and the
-#     Python module;
+#   - a fresh PostgreSQL 15 server creates the extension from the files of
+#     postgresql-15-rvnumedit, extracted in the server's folders, and edits
+#     with it; the package depends on postgresql-15 and not on librvnumedit1;
+#   - hardening-check passes on both programs, the shared library, the
+#     Python module and the PostgreSQL module;
 #   - lintian, with its informational and pedantic tags, reports no error
 #     and no warning, and no hardening-no-bindnow.
 # usage: tests/package-check.sh PACKAGE.deb...
@@ -35,7 +38,7 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
 # The packages, by name: each one's file is $tmp/<name>.deb from here on.
-expected="librvnumedit1 librvnumedit-dev rvnumedit python3-rvnumedit"
+expected="librvnumedit1 librvnumedit-dev rvnumedit python3-rvnumedit postgresql-15-rvnumedit"
 for deb in "$@"; do
   [ -f "$deb" ] || fail "no package at $deb"
   name=$(dpkg-deb -f "$deb" Package) || fail "dpkg-deb cannot read $deb"
@@ -77,6 +80,10 @@ files_librvnumedit_dev="
   $libdir/cmake/RvNumEdit/RvNumEditConfigVersion.cmake"
 files_python3_rvnumedit="
   ./usr/lib/python3/dist-packages/rvnumedit.pyi"
+files_postgresql_15_rvnumedit="
+  ./usr/lib/postgresql/15/lib/rvnumedit.so
+  ./usr/share/postgresql/15/extension/rvnumedit.control
+  ./usr/share/postgresql/15/extension/rvnumedit--1.0.sql"
 
 for name in $expected; do
   deb=$tmp/$name.deb
@@ -149,10 +156,24 @@ print(rvnumedit.num_edit_str("-1234.5", "--,--9.99") + "|" + rvnumedit.NumEditPa
 ' "$dist") || fail "/usr/bin/python3 cannot import and use the extracted module"
 [ "$printed" = "-1,234.50|  1,234" ] || fail "the extracted module printed '$printed', expected '-1,234.50|  1,234'"
 
+# postgresql-15-rvnumedit: a fresh server (as nobody when run as root)
+# creates the extension from the extracted files and edits with it. The
+# module links the library statically.
+pg_config=/usr/lib/postgresql/15/bin/pg_config
+[ -x "$pg_config" ] || fail "no PostgreSQL 15 server (scripts/setup.sh installs postgresql-15)"
+python3 "$root/postgresql/test/server.py" smoke "$pg_config" "$tmp/postgresql-15-rvnumedit" ||
+  fail "a server cannot create the extension from postgresql-15-rvnumedit"
+case $(dpkg-deb -f "$tmp/postgresql-15-rvnumedit.deb" Depends) in
+  *librvnumedit*) fail "postgresql-15-rvnumedit depends on the library package" ;;
+  postgresql-15,*) ;;
+  *) fail "postgresql-15-rvnumedit does not depend on postgresql-15" ;;
+esac
+pgmodule=$tmp/postgresql-15-rvnumedit/usr/lib/postgresql/15/lib/rvnumedit.so
+
 # Full hardening. Debian 12's C library start files (Scrt1.o, crti.o) carry
 # no IBT/SHSTK marking, so no program or library linked on it can show
 # control-flow protection, however it is compiled: that one check is off.
-elves="$bin/numedit $bin/RvNumEditP $(realpath "$library") $module"
+elves="$bin/numedit $bin/RvNumEditP $(realpath "$library") $module $pgmodule"
 echo "hardening-check:"
 hardening-check --nocfprotection $elves || fail "hardening-check fails"
 

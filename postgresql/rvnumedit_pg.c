@@ -1,0 +1,413 @@
+/* SPDX-License-Identifier: MIT */
+/* rvnumedit_pg.c: the numeric edit routine as SQL functions of the
+ * PostgreSQL extension rvnumedit, over the library's C interface.
+ *
+ * Texts reach the library as UTF-8: in a UTF8 database as they are, in any
+ * other through the server's own conversion, and results come back the same
+ * way. Patterns are compiled once and kept in a small per-backend cache keyed
+ * by their bytes in the server encoding; the library's failures are SQL
+ * errors carrying its one-line message. */
+// clang-format off: postgres.h comes before every other server header.
+#include "postgres.h"
+// clang-format on
+
+#include "catalog/namespace.h"
+#include "fmgr.h"
+#include "funcapi.h"
+#include "lib/stringinfo.h"
+#include "lint.h"
+#include "mb/pg_wchar.h"
+#include "miscadmin.h"
+#include "rvnumedit.h"
+#include "utils/builtins.h"
+#include "utils/memutils.h"
+#include "utils/numeric.h"
+#include "utils/tuplestore.h"
+
+PG_MODULE_MAGIC;
+
+/* An edit engine: how a pattern is compiled and a value edited under it.
+ * A pattern compiled from UTF-8 takes and gives UTF-8; one compiled from code
+ * page 932 bytes takes and gives those. */
+typedef struct EditEngine {
+  void *(*compile)(const char *pattern, size_t length, rvnumedit_error *error);
+  void *(*compile_raw)(const char *pattern, size_t length, rvnumedit_error *error);
+  size_t (*edit)(const void *compiled, const char *value, size_t length, char *out, size_t capacity,
+                 unsigned *status, rvnumedit_error *error);
+  size_t (*width)(const void *compiled);
+  void (*release)(void *compiled);
+} EditEngine;
+
+static void *routine_compile(const char *pattern, size_t length, rvnumedit_error *error) {
+  return rvnumedit_pattern_create_utf8(pattern, length, error);
+}
+
+static void *routine_compile_raw(const char *pattern, size_t length, rvnumedit_error *error) {
+  return rvnumedit_pattern_create(pattern, length, error);
+}
+
+static size_t routine_edit(const void *compiled, const char *value, size_t length, char *out,
+                           size_t capacity, unsigned *status, rvnumedit_error *error) {
+  return rvnumedit_pattern_edit((const rvnumedit_pattern *)compiled, value, length, out, capacity,
+                                status, error);
+}
+
+static size_t routine_width(const void *compiled) {
+  return rvnumedit_pattern_width((const rvnumedit_pattern *)compiled);
+}
+
+static void routine_release(void *compiled) {
+  rvnumedit_pattern_free((rvnumedit_pattern *)compiled);
+}
+
+static const EditEngine routine_engine = {routine_compile, routine_compile_raw, routine_edit,
+                                          routine_width, routine_release};
+
+/* The compiled patterns of this backend, most recently used first. A query
+ * usually repeats one pattern, or a few; a bounded cache keeps a backend's
+ * memory flat however many distinct patterns it meets. */
+#define PATTERN_CACHE_SIZE 16
+
+typedef struct CachedPattern {
+  const EditEngine *engine;
+  char *key; /* the pattern's bytes, server encoding */
+  int key_length;
+  void *compiled;
+  /* The pattern compiled from its bytes as code page 932 when they are ASCII
+   * other than '\' (the same bytes in UTF-8, and no currency sign to show
+   * as ¥), else NULL: an ASCII value edits under it with no conversion. */
+  void *raw;
+  size_t width;
+} CachedPattern;
+
+static CachedPattern pattern_cache[PATTERN_CACHE_SIZE];
+static int pattern_cache_used = 0;
+
+/* Whether texts reach the library as they are. */
+static inline bool server_is_utf8(void) { return GetDatabaseEncoding() == PG_UTF8; }
+
+/* The library's UTF-8 message in the server encoding: a character that the
+ * server encoding cannot show becomes '?' (the message names its code). */
+static const char *message_for_server(const char *message) {
+  int encoding = GetDatabaseEncoding();
+  Oid proc;
+  StringInfoData out;
+  const unsigned char *p = (const unsigned char *)message;
+  const unsigned char *end = p + strlen(message);
+
+  if (encoding == PG_UTF8 || encoding == PG_SQL_ASCII) return message;
+  proc = FindDefaultConversionProc(PG_UTF8, encoding);
+  initStringInfo(&out);
+  while (p < end) {
+    int length = pg_utf_mblen(p);
+    unsigned char converted[MAX_CONVERSION_GROWTH * 4 + 1];
+
+    if (*p < 0x80)
+      appendStringInfoChar(&out, (char)*p);
+    else if (length > end - p || !pg_utf8_islegal(p, length))
+      break;
+    else if (OidIsValid(proc) &&
+             pg_do_encoding_conversion_buf(proc, PG_UTF8, encoding, unconstify(unsigned char *, p),
+                                           length, converted, sizeof converted, true) == length)
+      appendStringInfoString(&out, (const char *)converted);
+    else
+      appendStringInfoChar(&out, '?');
+    p += *p < 0x80 ? 1 : length;
+  }
+  return out.data;
+}
+
+/* Raises the library's failure as an SQL error: a bad text or pattern is
+ * 22023 (invalid_parameter_value). */
+static void pg_attribute_noreturn() raise_library_error(const rvnumedit_error *error) {
+  int sqlstate;
+
+  switch (error->code) {
+    case RVNUMEDIT_OUT_OF_MEMORY: sqlstate = ERRCODE_OUT_OF_MEMORY; break;
+    case RVNUMEDIT_NO_CONVERTER:
+    case RVNUMEDIT_INTERNAL_ERROR:
+    case RVNUMEDIT_BUFFER_TOO_SMALL:
+    case RVNUMEDIT_NULL_ARGUMENT: sqlstate = ERRCODE_INTERNAL_ERROR; break;
+    default: sqlstate = ERRCODE_INVALID_PARAMETER_VALUE; break;
+  }
+  ereport(ERROR, (errcode(sqlstate), errmsg("%s", message_for_server(error->message))));
+}
+
+/* A text's bytes in UTF-8: the text itself in a UTF8 database, else a
+ * converted copy (the server's conversion raises its own error for a
+ * character it cannot convert). */
+static const char *text_as_utf8(text *t, int *length) {
+  const char *bytes = VARDATA_ANY(t);
+  char *converted;
+
+  *length = VARSIZE_ANY_EXHDR(t);
+  if (server_is_utf8()) return bytes;
+  converted = pg_server_to_any(bytes, *length, PG_UTF8);
+  if (converted != bytes) *length = strlen(converted);
+  return converted;
+}
+
+/* Whether the `length` bytes at `text` are all ASCII, and with `backslash`
+ * may include '\'. */
+static bool all_ascii(const char *text, size_t length, bool backslash) {
+  size_t i;
+
+  for (i = 0; i < length; i++) {
+    unsigned char byte = (unsigned char)text[i];
+
+    if (byte >= 0x80 || (byte == '\\' && !backslash)) return false;
+  }
+  return true;
+}
+
+static void release_pattern(const EditEngine *engine, void *compiled, void *raw) {
+  engine->release(compiled);
+  if (raw != NULL) engine->release(raw);
+}
+
+/* The compiled pattern of `pattern` under `engine`, from the cache or newly
+ * compiled into it. */
+static const CachedPattern *cached_pattern(const EditEngine *engine, text *pattern) {
+  const char *key = VARDATA_ANY(pattern);
+  int key_length = VARSIZE_ANY_EXHDR(pattern);
+  const char *utf8;
+  int utf8_length;
+  rvnumedit_error error;
+  void *compiled;
+  void *raw = NULL;
+  char *key_copy;
+  CachedPattern entry;
+  int i;
+
+  for (i = 0; i < pattern_cache_used; i++) {
+    CachedPattern *candidate = &pattern_cache[i];
+
+    if (candidate->engine == engine && candidate->key_length == key_length &&
+        memcmp(candidate->key, key, key_length) == 0) {
+      if (i > 0) {
+        entry = *candidate;
+        memmove(&pattern_cache[1], &pattern_cache[0], i * sizeof(CachedPattern));
+        pattern_cache[0] = entry;
+      }
+      return &pattern_cache[0];
+    }
+  }
+
+  utf8 = text_as_utf8(pattern, &utf8_length);
+  compiled = engine->compile(utf8, (size_t)utf8_length, &error);
+  if (compiled == NULL) raise_library_error(&error);
+  if (engine->compile_raw != NULL && all_ascii(utf8, (size_t)utf8_length, false)) {
+    raw = engine->compile_raw(utf8, (size_t)utf8_length, &error);
+    if (raw == NULL) {
+      engine->release(compiled);
+      raise_library_error(&error);
+    }
+  }
+  key_copy = MemoryContextAllocExtended(TopMemoryContext, key_length + 1, MCXT_ALLOC_NO_OOM);
+  if (key_copy == NULL) {
+    release_pattern(engine, compiled, raw);
+    ereport(ERROR, (errcode(ERRCODE_OUT_OF_MEMORY), errmsg("out of memory")));
+  }
+  memcpy(key_copy, key, key_length);
+
+  if (pattern_cache_used == PATTERN_CACHE_SIZE) {
+    CachedPattern *oldest = &pattern_cache[PATTERN_CACHE_SIZE - 1];
+
+    release_pattern(oldest->engine, oldest->compiled, oldest->raw);
+    pfree(oldest->key);
+    pattern_cache_used--;
+  }
+  memmove(&pattern_cache[1], &pattern_cache[0], pattern_cache_used * sizeof(CachedPattern));
+  pattern_cache[0].engine = engine;
+  pattern_cache[0].key = key_copy;
+  pattern_cache[0].key_length = key_length;
+  pattern_cache[0].compiled = compiled;
+  pattern_cache[0].raw = raw;
+  pattern_cache[0].width = engine->width(compiled);
+  pattern_cache_used++;
+  return &pattern_cache[0];
+}
+
+/* Whether the server encoding has a form for U+00A5 (¥), as the routine
+ * shows its currency byte 0x5C. EUC_JP has none. */
+static bool yen_sign_has_form(void) {
+  static int has_form = -1; /* a backend's database never changes */
+
+  if (has_form < 0) {
+    int encoding = GetDatabaseEncoding();
+    Oid proc = FindDefaultConversionProc(PG_UTF8, encoding);
+    unsigned char yen[] = "\xC2\xA5";
+    unsigned char converted[MAX_CONVERSION_GROWTH * 2 + 1];
+
+    has_form =
+        !OidIsValid(proc) || pg_do_encoding_conversion_buf(proc, PG_UTF8, encoding, yen, 2,
+                                                           converted, sizeof converted, true) == 2;
+  }
+  return has_form;
+}
+
+/* Puts the currency byte back as '\' (0x5C, as a pattern writes it) in place
+ * of each U+00A5 of a UTF-8 text; gives the new length. */
+static size_t yen_sign_as_backslash(char *text, size_t length) {
+  size_t from;
+  size_t to = 0;
+
+  for (from = 0; from < length; from++) {
+    if ((unsigned char)text[from] == 0xC2 && from + 1 < length &&
+        (unsigned char)text[from + 1] == 0xA5) {
+      text[to++] = '\\';
+      from++;
+    } else
+      text[to++] = text[from];
+  }
+  return to;
+}
+
+/* The edit of a UTF-8 value under `pattern` as a text in the server encoding,
+ * or NULL when only *status, the edit's flags, is wanted (a result that the
+ * server encoding cannot hold still has a status); `status` may be NULL. */
+static text *edit_value(const EditEngine *engine, const char *value, int value_length,
+                        text *pattern, unsigned *status, bool want_text) {
+  const CachedPattern *compiled;
+  size_t capacity;
+  text *result;
+  size_t length;
+  rvnumedit_error error;
+  char *converted;
+  bool done;
+
+  CHECK_FOR_INTERRUPTS();
+  compiled = cached_pattern(engine, pattern);
+  /* Every UTF-8 result of the pattern fits in three bytes a column. */
+  capacity = 3 * compiled->width + 1;
+  result = (text *)palloc(VARHDRSZ + capacity);
+  /* An ASCII value under an ASCII pattern is the same in code page 932, and
+   * so is its result unless it has a byte to convert: the edit then goes
+   * the library's shortest way. */
+  done = false;
+  if (compiled->raw != NULL && all_ascii(value, (size_t)value_length, true)) {
+    length = engine->edit(compiled->raw, value, (size_t)value_length, VARDATA(result), capacity,
+                          status, &error);
+    done = error.code == RVNUMEDIT_OK && all_ascii(VARDATA(result), length, false);
+  }
+  if (!done) {
+    length = engine->edit(compiled->compiled, value, (size_t)value_length, VARDATA(result),
+                          capacity, status, &error);
+    if (error.code != RVNUMEDIT_OK) raise_library_error(&error);
+  }
+  if (!want_text) {
+    pfree(result);
+    return NULL;
+  }
+  if (server_is_utf8()) {
+    SET_VARSIZE(result, VARHDRSZ + length);
+    return result;
+  }
+  if (!yen_sign_has_form()) length = yen_sign_as_backslash(VARDATA(result), length);
+  converted = pg_any_to_server(VARDATA(result), (int)length, PG_UTF8);
+  if (converted == VARDATA(result)) {
+    SET_VARSIZE(result, VARHDRSZ + length);
+    return result;
+  }
+  pfree(result);
+  return cstring_to_text(converted);
+}
+
+/* A numeric's plain text (numeric_out never gives an exponent); NaN and the
+ * infinities have none, so they are an error. */
+static char *numeric_plain_text(Numeric value) {
+  if (numeric_is_nan(value) || numeric_is_inf(value))
+    ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
+                    errmsg("VALUE: %s is not a number the routine can edit",
+                           numeric_is_nan(value) ? "NaN"
+                                                 : DatumGetCString(DirectFunctionCall1(
+                                                       numeric_out, NumericGetDatum(value))))));
+  return DatumGetCString(DirectFunctionCall1(numeric_out, NumericGetDatum(value)));
+}
+
+/* The edit of argument 0 (text or numeric) under argument 1: the edited text,
+ * or with `want_status` the status word. */
+static Datum edit_call(FunctionCallInfo fcinfo, const EditEngine *engine, bool numeric,
+                       bool want_status) {
+  text *pattern = PG_GETARG_TEXT_PP(1);
+  const char *value;
+  int value_length;
+  unsigned status = 0;
+  text *result;
+
+  if (numeric) {
+    /* ASCII digits: the same bytes in every server encoding. */
+    value = numeric_plain_text(PG_GETARG_NUMERIC(0));
+    value_length = strlen(value);
+  } else
+    value = text_as_utf8(PG_GETARG_TEXT_PP(0), &value_length);
+  result =
+      edit_value(engine, value, value_length, pattern, want_status ? &status : NULL, !want_status);
+  if (want_status) PG_RETURN_TEXT_P(cstring_to_text(rvnumedit_status_word(status)));
+  PG_RETURN_TEXT_P(result);
+}
+
+PG_FUNCTION_INFO_V1(num_edit_text);
+Datum num_edit_text(PG_FUNCTION_ARGS) { return edit_call(fcinfo, &routine_engine, false, false); }
+
+PG_FUNCTION_INFO_V1(num_edit_numeric);
+Datum num_edit_numeric(PG_FUNCTION_ARGS) { return edit_call(fcinfo, &routine_engine, true, false); }
+
+PG_FUNCTION_INFO_V1(num_edit_status_text);
+Datum num_edit_status_text(PG_FUNCTION_ARGS) {
+  return edit_call(fcinfo, &routine_engine, false, true);
+}
+
+PG_FUNCTION_INFO_V1(num_edit_status_numeric);
+Datum num_edit_status_numeric(PG_FUNCTION_ARGS) {
+  return edit_call(fcinfo, &routine_engine, true, true);
+}
+
+PG_FUNCTION_INFO_V1(num_edit_is_plain);
+Datum num_edit_is_plain(PG_FUNCTION_ARGS) {
+  int length;
+  const char *value;
+
+  CHECK_FOR_INTERRUPTS();
+  value = text_as_utf8(PG_GETARG_TEXT_PP(0), &length);
+  PG_RETURN_BOOL(rvnumedit_is_plain_number_utf8(value, (size_t)length, NULL) == 1);
+}
+
+PG_FUNCTION_INFO_V1(num_edit_lint);
+Datum num_edit_lint(PG_FUNCTION_ARGS) {
+  ReturnSetInfo *rsinfo = (ReturnSetInfo *)fcinfo->resultinfo;
+  const char *pattern;
+  int length;
+  rvnumedit_error error;
+  char *lines;
+  char *copy;
+  char *line;
+  char *next;
+
+  CHECK_FOR_INTERRUPTS();
+  InitMaterializedSRF(fcinfo, 0);
+  pattern = text_as_utf8(PG_GETARG_TEXT_PP(0), &length);
+  lines = rvnumedit_pg_lint(pattern, (size_t)length, &error);
+  if (lines == NULL) raise_library_error(&error);
+  /* Copied so that nothing malloc'd is left when an error jumps out. */
+  copy = pstrdup(lines);
+  free(lines);
+  for (line = copy; *line != '\0'; line = next) {
+    char *tab = strchr(line, '\t');
+    char *end = strchr(line, '\n');
+    Datum values[2];
+    bool nulls[2] = {false, false};
+
+    if (tab == NULL || end == NULL || tab > end)
+      ereport(ERROR,
+              (errcode(ERRCODE_INTERNAL_ERROR), errmsg("unexpected pattern warning \"%s\"", line)));
+    *tab = '\0';
+    *end = '\0';
+    next = end + 1;
+    values[0] = Int32GetDatum(pg_strtoint32(line));
+    /* The warnings are ASCII: the same in every server encoding. */
+    values[1] = PointerGetDatum(cstring_to_text(tab + 1));
+    tuplestore_putvalues(rsinfo->setResult, rsinfo->setDesc, values, nulls);
+  }
+  return (Datum)0;
+}

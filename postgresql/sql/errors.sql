@@ -1,0 +1,23 @@
+-- SPDX-License-Identifier: MIT
+-- Errors: their SQLSTATE and message, in every server encoding (the
+-- message's other than ASCII shown as '?': the server encoding's own forms
+-- are in utf8.sql and eucjp.sql).
+SET client_encoding = 'UTF8';  -- pg_regress sets the database's
+CREATE FUNCTION pg_temp.failure(query text) RETURNS text LANGUAGE plpgsql AS $$
+BEGIN
+  EXECUTE query;
+  RETURN 'no error';
+EXCEPTION WHEN others THEN
+  RETURN SQLSTATE || ': ' || regexp_replace(SQLERRM, '[^\x01-\x7f]', '?', 'g');
+END $$;
+
+SELECT q AS query, pg_temp.failure(q) AS error FROM (VALUES
+  ($q$SELECT num_edit('NaN'::numeric, 'ZZ9')$q$),
+  ($q$SELECT num_edit('Infinity'::numeric, 'ZZ9')$q$),
+  ($q$SELECT num_edit_status('-Infinity'::numeric, 'ZZ9')$q$),
+  ($q$SELECT num_edit(1, 'ZZ9'::text || U&'\00C0')$q$),
+  ($q$SELECT num_edit(U&'\00C0', 'ZZ9')$q$),
+  ($q$SELECT num_edit_status('1', U&'\00C0')$q$),
+  ($q$SELECT * FROM num_edit_lint('9' || U&'\00C0')$q$),
+  ($q$SELECT num_edit_is_plain(U&'\00C0')$q$),
+  ($q$SELECT num_edit(1.5::float8, 'Z9')$q$)) AS c(q);

@@ -1,0 +1,13 @@
+-- SPDX-License-Identifier: MIT
+-- A UTF8 database: every character reaches the library as it is.
+SET client_encoding = 'UTF8';  -- pg_regress sets the database's
+-- The currency byte is shown as ¥, written as ¥ or '\'.
+SELECT '[' || num_edit('12', '¥¥¥9') || ']' AS yen, '[' || num_edit('1234', '\\\,\\9') || ']' AS backslash,
+       '[' || num_edit(-5, '¥---9') || ']' AS numeric, num_edit_is_plain('¥1,234') AS plain,
+       num_edit('¥1,234', 'ZZZ,ZZ9') AS valued;
+-- Double-byte characters; a byte of one that the edit splits shows as U+FFFD.
+SELECT '[' || num_edit('1', 'ZZ9①') || ']' AS circled, '[' || num_edit('あ12', '99999') || ']' AS double_byte,
+       '[' || num_edit('1.あ', '9.9') || ']' AS split, num_edit_status('1.あ', '9.9') AS status;
+SELECT num_edit('1', 'ZZ€9');
+SELECT num_edit('€1', 'ZZ9');
+SELECT * FROM num_edit_lint('Z€');

@@ -1,0 +1,296 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
+"""Tests the PostgreSQL extension rvnumedit against a server of its own.
+
+With the extension staged by the build (make install DESTDIR=), it starts a
+PostgreSQL 15 server (server.py), then:
+  1. runs the expected-output SQL in sql/ with pg_regress, in a UTF8 and in
+     an EUC_JP database;
+  2. runs the example queries of docs/sql.md and compares their output;
+  3. checks that num_edit agrees with numedit --batch on a generated table of
+     100,000 values and patterns, and on numeric values with numedit given
+     each numeric's text;
+  4. runs the same check as a parallel plan with 2 workers (a Gather);
+  5. edits under many distinct patterns and checks that the backend's memory
+     stays flat (the pattern cache is bounded);
+  6. cancels a long query and checks that it ends as cancelled;
+and stops the server. RVNUMEDIT_PG_RESULTS=DIR keeps pg_regress's results
+of a failed run in DIR/<encoding>/.
+usage: extension-test.py --pg-config PG_CONFIG --stage DIR --numedit NUMEDIT --docs SQL_MD
+"""
+import argparse
+import csv
+import io
+import os
+import random
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import server  # noqa: E402
+
+HERE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+ROWS = 100_000
+failures = []
+
+
+def check(condition, message):
+    if not condition:
+        failures.append(message)
+        print('FAIL:', message, file=sys.stderr)
+    return condition
+
+
+def regress(pg, pg_config, encoding, tests):
+    pgxs = server.pg_config(pg_config, 'pgxs')
+    pg_regress = os.path.join(os.path.dirname(os.path.dirname(pgxs)), 'test', 'regress',
+                              'pg_regress')
+    out = tempfile.mkdtemp(prefix='regress-', dir=pg.tmp)
+    result = subprocess.run(
+        [pg_regress, '--inputdir=' + HERE, '--outputdir=' + out, '--bindir=' + pg.bindir,
+         '--host=' + pg.socket, '--port=%d' % pg.port, '--user=postgres',
+         '--dbname=regress_' + encoding.lower(), '--encoding=' + encoding, '--no-locale',
+         '--load-extension=rvnumedit', *tests],
+        capture_output=True, text=True, env=dict(os.environ, PGCLIENTENCODING='UTF8', PGTZ='UTC'))
+    print(result.stdout, end='')
+    if not check(result.returncode == 0, 'pg_regress in %s: %s' % (encoding, result.stderr.strip())):
+        keep = os.environ.get('RVNUMEDIT_PG_RESULTS')
+        if keep:  # to read, and to take as expected once checked
+            shutil.copytree(os.path.join(out, 'results'), os.path.join(keep, encoding),
+                            dirs_exist_ok=True)
+        diffs = os.path.join(out, 'regression.diffs')
+        if os.path.exists(diffs):
+            print(open(diffs, encoding='utf-8', errors='replace').read(), file=sys.stderr)
+
+
+def docs_examples(pg, docs):
+    """Each ```psql block of the docs: "=> " lines (and "-> " continuations)
+    are a query, the lines up to the next query its expected output."""
+    text = open(docs, encoding='utf-8').read()
+    blocks = re.findall(r'^```psql\n(.*?)^```', text, re.M | re.S)
+    check(blocks, 'no ```psql examples in ' + docs)
+    pg.psql('CREATE DATABASE docs')
+    pg.psql('CREATE EXTENSION rvnumedit', 'docs')
+    count = 0
+    for block in blocks:
+        cases = []
+        for line in block.split('\n')[:-1]:
+            if line.startswith('=> '):
+                cases.append([line[3:], []])
+            elif line.startswith('-> ') and cases and not cases[-1][1]:
+                cases[-1][0] += '\n' + line[3:]
+            elif cases:
+                cases[-1][1].append(line.rstrip())
+        for query, expected in cases:
+            result = pg.psql(None, 'docs', stdin=query + '\n', check=False)
+            got = [line.rstrip() for line in (result.stdout + result.stderr).split('\n')]
+            while got and got[-1] == '':
+                got.pop()
+            while expected and expected[-1] == '':
+                expected.pop()
+            count += 1
+            check(got == expected, 'docs example %s\n  expected:\n%s\n  got:\n%s' % (
+                query, '\n'.join(expected), '\n'.join(got)))
+    print('docs/sql.md: %d examples' % count)
+
+
+# Characters of the generated values and patterns: all with a code page 932
+# form, so that every line is an edit and none an error.
+PATTERN_CHARS = '9999ZZZZ--++,,..\\¥X*Bあ'
+FIXED_PATTERNS = ['', 'ZZZ,ZZ9.99', '--,--9.99', '++++9', '\\\\\\,\\\\9', '¥¥¥,¥¥9', 'ZZ9',
+                  '999', '.99', 'ZZZZ9.9-', '-ZZ,ZZ9.99', 'Z,ZZZ,ZZZ,ZZ9.999', '99/99/99',
+                  '----------9', '+ZZ9.99', '¥ZZ,ZZ9', '9.99999', 'ZZあ9', ',,9']
+
+
+def random_value(rng):
+    kind = rng.random()
+    if kind < 0.75:
+        digits = ''.join(rng.choice('0123456789') for _ in range(rng.randint(0, 12)))
+        if digits and rng.random() < 0.2:
+            digits = '{:,}'.format(int(digits))
+        if rng.random() < 0.5:
+            digits += '.' + ''.join(rng.choice('0123456789') for _ in range(rng.randint(1, 6)))
+        sign = rng.choice(['', '', '-', '+'])
+        currency = rng.choice(['', '', '', '¥', '\\'])
+        spaces = ' ' * rng.choice([0, 0, 0, 2])
+        value = spaces + sign + currency + digits if rng.random() < 0.8 else (
+            spaces + currency + digits + sign)
+        return value
+    return ''.join(rng.choice('0123456789-+.,\\¥ Aあ１') for _ in range(rng.randint(0, 10)))
+
+
+def random_pattern(rng):
+    if rng.random() < 0.5:
+        return rng.choice(FIXED_PATTERNS)
+    return ''.join(rng.choice(PATTERN_CHARS) for _ in range(rng.randint(1, 14)))
+
+
+def random_numeric(rng):
+    digits = str(rng.randint(0, 10 ** rng.randint(1, 14)))
+    if rng.random() < 0.6:
+        digits += '.' + ''.join(rng.choice('0123456789') for _ in range(rng.randint(1, 5)))
+    if rng.random() < 0.1:
+        digits += 'e%d' % rng.randint(-12, 20)
+    return rng.choice(['', '-']) + digits
+
+
+def numedit_batch(numedit, pairs):
+    lines = ''.join('%s\t%s\n' % pair for pair in pairs)
+    result = subprocess.run([numedit, '--batch'], input=lines.encode(), capture_output=True)
+    if result.returncode != 0:
+        raise RuntimeError('numedit --batch failed: %s' % result.stderr.decode(errors='replace'))
+    out = result.stdout.decode().split('\n')
+    if len(out) != len(pairs) + 1 or out[-1] != '':
+        raise RuntimeError('numedit --batch gave %d lines for %d cases' % (len(out) - 1, len(pairs)))
+    return out[:-1]
+
+
+def copy_rows(pg, database, table, rows):
+    data = io.StringIO()
+    csv.writer(data, quoting=csv.QUOTE_ALL, lineterminator='\n').writerows(rows)
+    pg.psql(None, database, stdin="\\copy %s FROM STDIN WITH (FORMAT csv)\n%s\\.\n" % (
+        table, data.getvalue()))
+
+
+def agreement(pg, numedit):
+    rng = random.Random(20261215)
+    cases = [(random_value(rng), random_pattern(rng)) for _ in range(ROWS)]
+    expected = numedit_batch(numedit, cases)
+    numerics = [random_numeric(rng) for _ in range(ROWS)]
+    pg.psql('CREATE DATABASE agree')
+    pg.psql('CREATE EXTENSION rvnumedit', 'agree')
+    pg.psql('CREATE TABLE t (id int PRIMARY KEY, value text, pattern text, expected text, '
+            'n numeric, n_expected text)', 'agree')
+    copy_rows(pg, 'agree', 't(id, value, pattern, expected, n)',
+              [(i, v, p, e, n) for i, ((v, p), e, n) in enumerate(zip(cases, expected, numerics))])
+    # The numerics' own text, as the server prints it, edited by numedit.
+    texts = pg.query('SELECT n::text, pattern FROM t ORDER BY id', 'agree')
+    check(not any('e' in n.lower() for n, _ in texts), 'a numeric printed with an exponent')
+    n_expected = numedit_batch(numedit, [tuple(row) for row in texts])
+    pg.psql('CREATE TABLE n_expected (id int PRIMARY KEY, e text)', 'agree')
+    copy_rows(pg, 'agree', 'n_expected', list(enumerate(n_expected)))
+    pg.psql('UPDATE t SET n_expected = e FROM n_expected WHERE n_expected.id = t.id', 'agree')
+    pg.psql('VACUUM ANALYZE t', 'agree')
+
+    query = ('SELECT count(*), '
+             'count(*) FILTER (WHERE num_edit(value, pattern) IS DISTINCT FROM expected), '
+             'count(*) FILTER (WHERE num_edit(n, pattern) IS DISTINCT FROM n_expected), '
+             'count(*) FILTER (WHERE num_edit(n, pattern) IS DISTINCT FROM num_edit(n::text, pattern)), '
+             'sum(hashtext(num_edit(value, pattern) || num_edit_status(value, pattern))) FROM t')
+    serial = pg.query('SET max_parallel_workers_per_gather = 0; ' + query, 'agree')
+    check(serial[-1][:4] == [str(ROWS), '0', '0', '0'],
+          'num_edit against numedit --batch over %d rows (rows, text, numeric, numeric as text '
+          'differing): %s' % (ROWS, serial[-1][:4]))
+    if serial[-1][1] != '0':
+        print(pg.psql('SELECT id, value, pattern, num_edit(value, pattern), expected FROM t '
+                      'WHERE num_edit(value, pattern) IS DISTINCT FROM expected LIMIT 5',
+                      'agree').stdout, file=sys.stderr)
+
+    parallel = ('SET max_parallel_workers_per_gather = 2; SET parallel_setup_cost = 0; '
+                'SET parallel_tuple_cost = 0; SET min_parallel_table_scan_size = 0; ')
+    plan = pg.psql(parallel + 'EXPLAIN (ANALYZE, COSTS OFF, TIMING OFF, SUMMARY OFF) ' + query,
+                   'agree').stdout
+    check('Gather' in plan and 'Workers Launched: 2' in plan,
+          'no parallel plan with 2 workers:\n' + plan)
+    result = pg.query(parallel + query, 'agree')
+    check(result[-1] == serial[-1], 'the parallel plan gave %s, the serial one %s' % (
+        result[-1], serial[-1]))
+    print('agreement: %d rows, serial and parallel (2 workers) alike' % ROWS)
+
+
+def backend_memory(pid):
+    with open('/proc/%s/status' % pid) as status:
+        return int(re.search(r'^VmRSS:\s+(\d+) kB', status.read(), re.M).group(1))
+
+
+def bounded_cache(pg):
+    """Many distinct patterns in one backend: its memory stays flat."""
+    run = ("SELECT count(*) FILTER (WHERE num_edit('7', repeat('Z', 5) || g || '9') "
+           "<> repeat(' ', 5 + length(g::text)) || '7') FROM generate_series(%d, %d) g;")
+    # One backend: read its memory from here between the two runs.
+    command = pg.psql_command('agree', '-A', '-t')
+    process = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+    process.stdin.write('SELECT pg_backend_pid();\n')
+    process.stdin.flush()
+    pid = process.stdout.readline().strip()
+    process.stdin.write(run % (1, 20000) + '\n')
+    process.stdin.flush()
+    first = process.stdout.readline().strip()
+    before = backend_memory(pid)
+    process.stdin.write(run % (20001, 220000) + '\n')
+    process.stdin.flush()
+    second = process.stdout.readline().strip()
+    after = backend_memory(pid)
+    process.stdin.close()
+    process.wait()
+    check(first == '0' and second == '0', 'distinct patterns edited wrongly: %s, %s' % (first, second))
+    check(after - before < 4096, 'the backend grew by %d kB over 200,000 distinct patterns' % (
+        after - before))
+    print('cache: 220,000 distinct patterns, backend memory %d kB -> %d kB' % (before, after))
+
+
+def cancellation(pg):
+    long_query = ("SELECT count(*) FROM t a, t b "
+                  "WHERE num_edit(a.value, b.pattern) IS NOT NULL /* long */")
+    process = subprocess.Popen(pg.psql_command('agree', '-c', 'SET max_parallel_workers_per_gather = 0',
+                                               '-c', long_query),
+                               stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+    pid = None
+    deadline = time.monotonic() + 60
+    while pid is None and time.monotonic() < deadline:
+        rows = pg.query("SELECT pid FROM pg_stat_activity WHERE state = 'active' "
+                        "AND query LIKE '%/* long */' AND pid <> pg_backend_pid()", 'agree')
+        pid = rows[0][0] if rows else None
+        time.sleep(0.1)
+    if not check(pid is not None, 'the long query never showed as active'):
+        process.kill()
+        return
+    time.sleep(1)
+    started = time.monotonic()
+    pg.query('SELECT pg_cancel_backend(%s)' % pid, 'agree')
+    try:
+        _, err = process.communicate(timeout=60)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        check(False, 'the cancelled query still ran after 60 s')
+        return
+    elapsed = time.monotonic() - started
+    check(process.returncode != 0 and 'canceling statement due to user request' in err,
+          'the long query did not end as cancelled: %r' % err)
+    print('cancellation: the query ended %.3f s after pg_cancel_backend' % elapsed)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument('--pg-config', required=True)
+    parser.add_argument('--stage', required=True)
+    parser.add_argument('--numedit', required=True)
+    parser.add_argument('--docs', required=True)
+    args = parser.parse_args()
+    with server.Server(args.pg_config, args.stage) as pg:
+        try:
+            versions = pg.query("SELECT default_version FROM pg_available_extensions "
+                                "WHERE name = 'rvnumedit'")
+            check(versions == [['1.0']], 'the server sees rvnumedit as %s' % versions)
+            regress(pg, args.pg_config, 'UTF8', ['edit', 'errors', 'utf8'])
+            regress(pg, args.pg_config, 'EUC_JP', ['edit', 'errors', 'eucjp'])
+            docs_examples(pg, args.docs)
+            agreement(pg, args.numedit)
+            bounded_cache(pg)
+            cancellation(pg)
+        except Exception:
+            print(pg.server_log()[-4000:], file=sys.stderr)
+            raise
+    if failures:
+        print('%d failures' % len(failures), file=sys.stderr)
+        return 1
+    print('ok')
+    return 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())
