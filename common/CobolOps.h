@@ -1,0 +1,22 @@
+// SPDX-License-Identifier: MIT
+// What each cell of a compiled COBOL picture does; shared by the compiler and
+// the edit, not installed.
+#pragma once
+
+#include <cstdint>
+
+namespace RV_COM6B::Cobol {
+
+enum Op : std::uint8_t {
+  kDigit,       // '9': the digit
+  kSuppress,    // 'Z' or '*': the digit, or the fill while leading zeros last
+  kFloatFirst,  // a floating string's first symbol: the symbol's leftmost place
+  kFloatDigit,  // the rest of a floating string: the digit, or a space
+  kInsert,      // 'B', '0', '/', the grouping symbol: shown, or the fill
+  kPoint,       // the decimal point: always shown; ends zero suppression
+  kPlus,        // a fixed '+': '+' or '-'
+  kNeg,         // a fixed '-', CR or DB: `ch` when negative, else a space
+  kText,        // a fixed currency symbol: `ch`
+};
+
+}  // namespace RV_COM6B::Cobol
