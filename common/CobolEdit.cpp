@@ -259,8 +259,9 @@ void Show(std::string& text) {
   if (!Cp932::detail::SameInUtf8(text)) text = Cp932::ToUtf8(text);
 }
 
-// The character, 1-based, at byte `column` of code page 932 `bytes`.
-std::size_t CharacterAt(std::string_view bytes, std::size_t column) {
+}  // namespace
+
+std::size_t detail::CharacterAt(std::string_view bytes, std::size_t column) {
   std::size_t character = 1;
   for (std::size_t i = 0; i + 1 < column && i < bytes.size(); ++i, ++character) {
     const auto b = static_cast<unsigned char>(bytes[i]);
@@ -268,8 +269,6 @@ std::size_t CharacterAt(std::string_view bytes, std::size_t column) {
   }
   return character;
 }
-
-}  // namespace
 
 std::optional<PictureUtf8> PictureUtf8::Compile(std::string_view picture, Options options,
                                                 std::string& error) {
@@ -282,7 +281,7 @@ std::optional<PictureUtf8> PictureUtf8::Compile(std::string_view picture, Option
   PictureProblem problem;
   std::optional<Picture> raw = Picture::Compile(bytes, options, problem);
   if (!raw) {
-    problem.column = CharacterAt(bytes, problem.column);
+    problem.column = detail::CharacterAt(bytes, problem.column);
     error = problem.Message();
     return std::nullopt;
   }

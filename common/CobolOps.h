@@ -3,7 +3,9 @@
 // the edit, not installed.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 namespace RV_COM6B::Cobol {
 
@@ -18,5 +20,11 @@ enum Op : std::uint8_t {
   kNeg,         // a fixed '-', CR or DB: `ch` when negative, else a space
   kText,        // a fixed currency symbol: `ch`
 };
+
+namespace detail {
+/// The 1-based character of code page 932 `bytes` at byte `column`: where a
+/// picture's problem is in the UTF-8 text it came from.
+std::size_t CharacterAt(std::string_view bytes, std::size_t column);
+}  // namespace detail
 
 }  // namespace RV_COM6B::Cobol

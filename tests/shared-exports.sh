@@ -26,7 +26,9 @@ for function in $(grep -o '\brvnumedit_[a-z0-9_]*(' "$header" | tr -d '(' | sort
   fi
 done
 for cpp in 'RV_COM6B::NumEditStr[abi:cxx11](' 'RV_COM6B::NumEditPattern::EditTo(' \
-  'RV_COM6B::NumEditStrUtf8(' 'RV_COM6B::NumEditPatternUtf8::Compile(' 'Cp932::ToUtf8[abi:cxx11]('; do
+  'RV_COM6B::NumEditStrUtf8(' 'RV_COM6B::NumEditPatternUtf8::Compile(' 'Cp932::ToUtf8[abi:cxx11](' \
+  'RV_COM6B::Cobol::Picture::EditTo(' 'RV_COM6B::Cobol::PictureUtf8::Compile(' \
+  'RV_COM6B::Cobol::EditUtf8('; do
   if ! grep -qF "$cpp" <<<"$names"; then
     echo "not exported: $cpp" >&2
     status=1
