@@ -19,47 +19,54 @@ namespace {
 struct Number {
   std::string_view intText;
   std::string_view frac;
-  bool grouped = false;
   bool negative = false;
-
-  // The digit at 10^exp, '0' outside the number.
-  char DigitAt(int exp) const {
-    if (exp >= 0) {
-      const auto e = static_cast<std::size_t>(exp);
-      const std::size_t idx = grouped ? e + e / 3 : e;
-      return idx < intText.size() ? intText[intText.size() - 1 - idx] : '0';
-    }
-    const auto j = static_cast<std::size_t>(-exp - 1);
-    return j < frac.size() ? frac[j] : '0';
-  }
 };
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// Reads a plain number (IsPlainNumber); false for anything else.
+// Reads a plain number, by IsPlainNumber's grammar, in the same pass that
+// finds its parts; false for anything else.
 bool Read(std::string_view value, Number& number) {
-  if (!IsPlainNumber(value)) return false;
+  const char* p = value.data();
+  const std::size_t size = value.size();
   std::size_t i = 0;
-  const std::size_t n = value.size();
-  while (i < n && !IsDigit(value[i])) {
-    if (value[i] == '-') number.negative = true;
+  const auto takeSign = [&] {
+    if (i < size && (p[i] == '-' || p[i] == '+')) {
+      number.negative = p[i++] == '-';
+      return true;
+    }
+    return false;
+  };
+  while (i < size && p[i] == ' ') ++i;
+  bool signed_ = takeSign();
+  if (i < size && p[i] == '\\') {
     ++i;
+    if (!signed_) signed_ = takeSign();
   }
   const std::size_t intStart = i;
-  while (i < n && (IsDigit(value[i]) || value[i] == ',')) {
-    if (value[i] == ',') number.grouped = true;
-    ++i;
+  while (i < size && IsDigit(p[i])) ++i;
+  const std::size_t group = i - intStart;
+  std::size_t digits = group;
+  if (group > 0 && i < size && p[i] == ',') {
+    if (group > 3) return false;
+    while (i < size && p[i] == ',') {
+      const std::size_t start = ++i;
+      while (i < size && i - start < 4 && IsDigit(p[i])) ++i;
+      if (i - start != 3) return false;
+      digits += 3;
+    }
   }
   number.intText = value.substr(intStart, i - intStart);
-  if (i < n && value[i] == '.') {
-    const std::size_t fracStart = ++i;
-    while (i < n && IsDigit(value[i])) ++i;
-    number.frac = value.substr(fracStart, i - fracStart);
+  if (i < size && p[i] == '.') {
+    const std::size_t start = ++i;
+    while (i < size && IsDigit(p[i])) ++i;
+    if (i == start) return false;
+    number.frac = value.substr(start, i - start);
+    digits += i - start;
   }
-  for (; i < n; ++i) {
-    if (value[i] == '-') number.negative = true;
-  }
-  return true;
+  if (digits == 0) return false;
+  if (!signed_) takeSign();
+  return i == size;
 }
 
 // The value quoted for a message, controls escaped, cut to a few dozen bytes.
@@ -91,38 +98,36 @@ bool Picture::EditTo(std::string_view value, char* out, EditStatus& status) cons
   Number number;
   if (!Read(value, number)) return false;
 
-  // Which digits the picture keeps, and what is lost at either end.
+  // The digits the picture keeps, by place from its highest (a cell's
+  // `exp` indexes them), and what is lost at either end.
+  const auto span = static_cast<std::size_t>(maxExp_ - minExp_ + 1);
+  char small[kSmallSpan];
+  std::string large;
+  char* kept = small;
+  if (span > kSmallSpan) {
+    large.resize(span);
+    kept = large.data();
+  }
+  std::memset(kept, '0', span);
   EditStatus result;
   bool nonZero = false;
-  const std::string_view intText = number.intText;
-  int exp = 0;
-  for (std::size_t k = intText.size(); k-- > 0;) {
-    const char c = intText[k];
-    if (c == ',') continue;
-    if (c != '0') {
-      if (exp > maxExp_) {
-        result.overflow = true;
-      } else if (exp < minExp_) {
-        result.truncated = true;
-      } else {
-        nonZero = true;
-      }
+  const auto place = [&](char c, int exp) {
+    if (exp > maxExp_) {
+      result.overflow |= c != '0';
+    } else if (exp < minExp_) {
+      result.truncated |= c != '0';
+    } else {
+      kept[maxExp_ - exp] = c;
+      nonZero |= c != '0';
     }
-    ++exp;
+  };
+  int exp = 0;
+  for (std::size_t k = number.intText.size(); k-- > 0;) {
+    const char c = number.intText[k];
+    if (c != ',') place(c, exp++);
   }
   exp = -1;
-  for (const char c : number.frac) {
-    if (c != '0') {
-      if (exp > maxExp_) {
-        result.overflow = true;
-      } else if (exp < minExp_) {
-        result.truncated = true;
-      } else {
-        nonZero = true;
-      }
-    }
-    --exp;
-  }
+  for (const char c : number.frac) place(c, exp--);
   status = result;
 
   const std::size_t width = cells_.size();
@@ -150,18 +155,19 @@ bool Picture::EditTo(std::string_view value, char* out, EditStatus& status) cons
   enum { kLead, kSuppressing, kShown } state = suppressed_ ? kLead : kShown;
   std::size_t floatAt = 0;
   const char fill = fill_;
+  const detail::Cell* cells = cells_.data();
   for (std::size_t i = 0; i < width; ++i) {
-    const detail::Cell cell = cells_[i];
+    const detail::Cell cell = cells[i];
     switch (cell.op) {
       case kDigit:
         if (state != kShown) {
           if (state == kSuppressing && floatSymbol_) out[floatAt] = floatChar;
           state = kShown;
         }
-        out[i] = number.DigitAt(cell.exp);
+        out[i] = kept[cell.exp];
         break;
       case kSuppress: {
-        const char d = number.DigitAt(cell.exp);
+        const char d = kept[cell.exp];
         if (state != kShown && d == '0') {
           state = kSuppressing;
           out[i] = fill;
@@ -177,7 +183,7 @@ bool Picture::EditTo(std::string_view value, char* out, EditStatus& status) cons
         out[i] = ' ';
         break;
       case kFloatDigit: {
-        const char d = number.DigitAt(cell.exp);
+        const char d = kept[cell.exp];
         if (state == kShown) {
           out[i] = d;
         } else if (d == '0') {

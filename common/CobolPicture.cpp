@@ -359,7 +359,7 @@ struct PictureCompiler {
         } else {
           exp = -(static_cast<int>(leftP) + ++fracSeen);
         }
-        cell.exp = static_cast<std::int16_t>(exp);
+        cell.exp = static_cast<std::int16_t>(exp);  // made an index below
         cell.op = s.kind == '9' ? kDigit : (s.kind == floating ? kFloatDigit : kSuppress);
         cell.ch = '0';
         out.cells_.push_back(cell);
@@ -393,6 +393,12 @@ struct PictureCompiler {
     out.maxExp_ =
         intDigits > 0 ? static_cast<int>(rightP + intDigits) - 1 : -(static_cast<int>(leftP) + 1);
     out.minExp_ = fracDigits > 0 ? -static_cast<int>(leftP + fracDigits) : static_cast<int>(rightP);
+    // Each digit cell's place among the kept digits, counted from the highest.
+    for (detail::Cell& cell : out.cells_) {
+      if (cell.op == kDigit || cell.op == kSuppress || cell.op == kFloatDigit) {
+        cell.exp = static_cast<std::int16_t>(out.maxExp_ - cell.exp);
+      }
+    }
     out.floatSymbol_ = floating == '$' ? syms[floatStart].text : floating;
     out.fill_ = suppress == '*' ? '*' : ' ';
     out.suppressed_ = suppress != 0 || floating != 0;

@@ -69,7 +69,7 @@ namespace detail {
 struct Cell {
   std::uint8_t op;   // Op in CobolPicture.cpp
   char ch;           // the character it shows, where it has one
-  std::int16_t exp;  // a digit position's power of ten
+  std::int16_t exp;  // a digit position's place among the kept digits, highest first
 };
 }  // namespace detail
 
@@ -95,7 +95,7 @@ class Picture {
   bool EditTo(std::string_view value, std::string& out) const;
   /// Writes the edited text over the Width() bytes at `out`, which must have
   /// room for them; false, writing nothing, when `value` is not a plain
-  /// number. Allocates nothing.
+  /// number. Allocates nothing under a picture of up to 64 digit positions.
   bool EditTo(std::string_view value, char* out, EditStatus& status) const;
   bool EditTo(std::string_view value, char* out) const;
 
