@@ -23,8 +23,8 @@
 namespace {
 
 // Eight values in ZZZ,ZZ9.99's range, as bench/cobol-move-loop.sh moves them.
-constexpr std::array<std::string_view, 8> kValues{
-    "1234.5", "-12.25", "0", "987654.32", "5", "-100000.01", "42.42", "7000.7"};
+constexpr std::array<std::string_view, 8> kValues{"1234.5", "-12.25",     "0",     "987654.32",
+                                                  "5",      "-100000.01", "42.42", "7000.7"};
 constexpr std::string_view kPicture = "ZZZ,ZZ9.99";
 
 void BM_RoutineEditTo(benchmark::State& state) {
@@ -70,8 +70,8 @@ int Loop(long count) {
 
 int main(int argc, char** argv) {
   if (argc == 3 && std::string_view(argv[1]) == "--loop") return Loop(std::atol(argv[2]));
-  return bench::RunWithRatios(argc, argv, 15, bench::Clock::kCpu,
-                              {{"BM_RoutineEditTo", BM_RoutineEditTo},
-                               {"BM_CobolEditTo", BM_CobolEditTo}},
-                              {{"BM_CobolEditTo", "BM_RoutineEditTo", 1.5}});
+  return bench::RunWithRatios(
+      argc, argv, 15, bench::Clock::kCpu,
+      {{"BM_RoutineEditTo", BM_RoutineEditTo}, {"BM_CobolEditTo", BM_CobolEditTo}},
+      {{"BM_CobolEditTo", "BM_RoutineEditTo", 1.5}});
 }

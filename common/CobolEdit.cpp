@@ -98,39 +98,45 @@ bool Picture::EditTo(std::string_view value, char* out, EditStatus& status) cons
   Number number;
   if (!Read(value, number)) return false;
 
-  // The digits the picture keeps, by place from its highest (a cell's
-  // `exp` indexes them), and what is lost at either end.
-  const auto span = static_cast<std::size_t>(maxExp_ - minExp_ + 1);
-  char small[kSmallSpan];
-  std::string large;
-  char* kept = small;
-  if (span > kSmallSpan) {
-    large.resize(span);
-    kept = large.data();
-  }
-  std::memset(kept, '0', span);
+  // Digits the picture keeps go to their columns of the all-zero image; the
+  // first of them other than '0' ends zero suppression.
+  const std::size_t width = image_.size();
+  std::memcpy(out, image_.data(), width);
+  const std::uint16_t* columns = placeColumn_.data();
   EditStatus result;
-  bool nonZero = false;
-  const auto place = [&](char c, int exp) {
+  std::size_t first = placeColumn_.size();  // place of the first kept digit other than '0'
+  int exp = 0;
+  for (std::size_t k = number.intText.size(); k-- > 0;) {
+    const char c = number.intText[k];
+    if (c == ',') continue;
     if (exp > maxExp_) {
       result.overflow |= c != '0';
     } else if (exp < minExp_) {
       result.truncated |= c != '0';
-    } else {
-      kept[maxExp_ - exp] = c;
-      nonZero |= c != '0';
+    } else if (c != '0') {
+      const auto place = static_cast<std::size_t>(maxExp_ - exp);
+      out[columns[place]] = c;
+      first = place;  // places rise to the left: the last seen is the highest
     }
-  };
-  int exp = 0;
-  for (std::size_t k = number.intText.size(); k-- > 0;) {
-    const char c = number.intText[k];
-    if (c != ',') place(c, exp++);
+    ++exp;
   }
   exp = -1;
-  for (const char c : number.frac) place(c, exp--);
+  for (const char c : number.frac) {
+    if (c == '0') {
+    } else if (exp > maxExp_) {
+      result.overflow = true;
+    } else if (exp < minExp_) {
+      result.truncated = true;
+    } else {
+      const auto place = static_cast<std::size_t>(maxExp_ - exp);
+      out[columns[place]] = c;
+      if (place < first) first = place;
+    }
+    --exp;
+  }
   status = result;
 
-  const std::size_t width = cells_.size();
+  const bool nonZero = first < placeColumn_.size();
   if (!nonZero) {
     if (zeroIsBlank_) {
       std::memset(out, ' ', width);
@@ -145,73 +151,23 @@ bool Picture::EditTo(std::string_view value, char* out, EditStatus& status) cons
   }
   // A value that keeps no digit but zeros is zero, and zero has no sign.
   const bool negative = number.negative && nonZero;
-  char floatChar = floatSymbol_;
-  if (floatChar == '+') {
-    floatChar = negative ? '-' : '+';
-  } else if (floatChar == '-') {
-    floatChar = negative ? '-' : ' ';
+  if (negative) {
+    for (const detail::Cell& cell : signCells_) out[cell.exp] = cell.ch;
   }
-
-  enum { kLead, kSuppressing, kShown } state = suppressed_ ? kLead : kShown;
-  std::size_t floatAt = 0;
-  const char fill = fill_;
-  const detail::Cell* cells = cells_.data();
-  for (std::size_t i = 0; i < width; ++i) {
-    const detail::Cell cell = cells[i];
-    switch (cell.op) {
-      case kDigit:
-        if (state != kShown) {
-          if (state == kSuppressing && floatSymbol_) out[floatAt] = floatChar;
-          state = kShown;
+  if (suppressFrom_ >= 0) {
+    const std::size_t from = static_cast<std::size_t>(suppressFrom_);
+    const std::size_t stop = stopColumn_[first];
+    if (stop > from) {
+      std::memset(out + from, fill_, stop - from);
+      if (floatSymbol_) {
+        char symbol = floatSymbol_;
+        if (symbol == '+') {
+          symbol = negative ? '-' : '+';
+        } else if (symbol == '-') {
+          symbol = negative ? '-' : ' ';
         }
-        out[i] = kept[cell.exp];
-        break;
-      case kSuppress: {
-        const char d = kept[cell.exp];
-        if (state != kShown && d == '0') {
-          state = kSuppressing;
-          out[i] = fill;
-        } else {
-          state = kShown;
-          out[i] = d;
-        }
-        break;
+        out[stop - 1] = symbol;
       }
-      case kFloatFirst:
-        state = kSuppressing;
-        floatAt = i;
-        out[i] = ' ';
-        break;
-      case kFloatDigit: {
-        const char d = kept[cell.exp];
-        if (state == kShown) {
-          out[i] = d;
-        } else if (d == '0') {
-          floatAt = i;
-          out[i] = ' ';
-        } else {
-          out[floatAt] = floatChar;
-          state = kShown;
-          out[i] = d;
-        }
-        break;
-      }
-      case kInsert:
-        if (state == kSuppressing) {
-          if (floatSymbol_) floatAt = i;
-          out[i] = fill;
-        } else {
-          out[i] = cell.ch;
-        }
-        break;
-      case kPoint:
-        if (state == kSuppressing && floatSymbol_) out[floatAt] = floatChar;
-        state = kShown;
-        out[i] = cell.ch;
-        break;
-      case kPlus: out[i] = negative ? '-' : '+'; break;
-      case kNeg: out[i] = negative ? cell.ch : ' '; break;
-      default: out[i] = cell.ch; break;
     }
   }
   return true;

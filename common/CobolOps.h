@@ -21,9 +21,6 @@ enum Op : std::uint8_t {
   kText,        // a fixed currency symbol: `ch`
 };
 
-// Digit places a picture may have for its edits to allocate nothing.
-inline constexpr std::size_t kSmallSpan = 64;
-
 namespace detail {
 /// The 1-based character of code page 932 `bytes` at byte `column`: where a
 /// picture's problem is in the UTF-8 text it came from.

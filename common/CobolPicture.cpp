@@ -399,6 +399,48 @@ struct PictureCompiler {
         cell.exp = static_cast<std::int16_t>(out.maxExp_ - cell.exp);
       }
     }
+    // What the edit needs, read off the cells.
+    const std::size_t width = out.cells_.size();
+    const std::size_t span = static_cast<std::size_t>(out.maxExp_ - out.minExp_ + 1);
+    out.image_.assign(width, ' ');
+    out.placeColumn_.assign(span, 0);
+    out.signCells_.clear();
+    out.suppressFrom_ = -1;
+    std::size_t fixedStop = width;  // the first '9' or point at or after suppression starts
+    for (std::size_t i = 0; i < width; ++i) {
+      const detail::Cell& cell = out.cells_[i];
+      const bool digit = cell.op == kDigit || cell.op == kSuppress || cell.op == kFloatDigit;
+      if (digit)
+        out.placeColumn_[static_cast<std::size_t>(cell.exp)] = static_cast<std::uint16_t>(i);
+      if (out.suppressFrom_ < 0 &&
+          (cell.op == kSuppress || cell.op == kFloatFirst || cell.op == kFloatDigit)) {
+        out.suppressFrom_ = static_cast<int>(i);
+      }
+      if (out.suppressFrom_ >= 0 && fixedStop == width &&
+          (cell.op == kDigit || cell.op == kPoint)) {
+        fixedStop = i;
+      }
+      switch (cell.op) {
+        case kDigit:
+        case kSuppress:
+        case kFloatDigit: out.image_[i] = '0'; break;
+        case kFloatFirst: out.image_[i] = ' '; break;
+        case kPlus:
+          out.image_[i] = '+';
+          out.signCells_.push_back({kPlus, '-', static_cast<std::int16_t>(i)});
+          break;
+        case kNeg:
+          out.image_[i] = ' ';
+          out.signCells_.push_back({kNeg, cell.ch, static_cast<std::int16_t>(i)});
+          break;
+        default: out.image_[i] = cell.ch; break;
+      }
+    }
+    out.stopColumn_.assign(span + 1, static_cast<std::uint16_t>(fixedStop));
+    for (std::size_t k = 0; k < span; ++k) {
+      out.stopColumn_[k] =
+          static_cast<std::uint16_t>(std::min<std::size_t>(out.placeColumn_[k], fixedStop));
+    }
     out.floatSymbol_ = floating == '$' ? syms[floatStart].text : floating;
     out.fill_ = suppress == '*' ? '*' : ' ';
     out.suppressed_ = suppress != 0 || floating != 0;

@@ -95,7 +95,7 @@ class Picture {
   bool EditTo(std::string_view value, std::string& out) const;
   /// Writes the edited text over the Width() bytes at `out`, which must have
   /// room for them; false, writing nothing, when `value` is not a plain
-  /// number. Allocates nothing under a picture of up to 64 digit positions.
+  /// number. Allocates nothing.
   bool EditTo(std::string_view value, char* out, EditStatus& status) const;
   bool EditTo(std::string_view value, char* out) const;
 
@@ -114,6 +114,15 @@ class Picture {
 
   std::vector<detail::Cell> cells_;
   Options options_;
+  // The edit, read off the cells once: the result of a value of all zeros
+  // with nothing suppressed; the column of each kept digit place; the
+  // columns a negative value changes; where suppression starts, and for each
+  // place of the first digit other than '0' where it stops.
+  std::string image_;
+  std::vector<std::uint16_t> placeColumn_;
+  std::vector<std::uint16_t> stopColumn_;
+  std::vector<detail::Cell> signCells_;  // `exp` holds the column
+  int suppressFrom_ = -1;
   int maxExp_ = 0;            // highest power of ten the picture keeps
   int minExp_ = 0;            // lowest
   char floatSymbol_ = 0;      // '+', '-', or the currency byte; 0 for none

@@ -70,8 +70,8 @@ std::optional<Result> Edit(std::string_view value, std::string_view picture, boo
   const std::size_t point = syms.find_first_of(".V");
   const std::size_t firstP = syms.find('P');
   const std::size_t firstDigitSym = syms.find_first_of("9Z*");
-  bool leftP = firstP != std::string::npos &&
-               (firstDigitSym == std::string::npos || firstP < firstDigitSym);
+  bool leftP =
+      firstP != std::string::npos && (firstDigitSym == std::string::npos || firstP < firstDigitSym);
   if (floating && leftP) leftP = firstP < syms.find(floating);
   std::vector<Column> columns;
   bool seenFloat = false;
@@ -134,15 +134,21 @@ std::optional<Result> Edit(std::string_view value, std::string_view picture, boo
   bool zero = true;
   for (int e = 0; e < static_cast<int>(whole.size()); ++e) {
     if (digitAt(e) == '0') continue;
-    if (e > maxExp) result.overflow = true;
-    else if (e < minExp) result.truncated = true;
-    else zero = false;
+    if (e > maxExp)
+      result.overflow = true;
+    else if (e < minExp)
+      result.truncated = true;
+    else
+      zero = false;
   }
-  for (int e = -1; -e - 1 < static_cast<int>(frac.size()); --e) {
+  for (int e = -1; - e - 1 < static_cast<int>(frac.size()); --e) {
     if (digitAt(e) == '0') continue;
-    if (e > maxExp) result.overflow = true;
-    else if (e < minExp) result.truncated = true;
-    else zero = false;
+    if (e > maxExp)
+      result.overflow = true;
+    else if (e < minExp)
+      result.truncated = true;
+    else
+      zero = false;
   }
   if (zero) negative = false;
 
@@ -162,11 +168,16 @@ std::optional<Result> Edit(std::string_view value, std::string_view picture, boo
   std::string text;
   for (const Column& col : columns) {
     switch (col.kind) {
-      case '9': case 'Z': case '*': case 'F': text += digitAt(col.exp); break;
+      case '9':
+      case 'Z':
+      case '*':
+      case 'F': text += digitAt(col.exp); break;
       case 'f': text += ' '; break;
       case 's':
-        if (col.ch == '+') text += negative ? '-' : '+';
-        else text += negative ? col.ch : ' ';
+        if (col.ch == '+')
+          text += negative ? '-' : '+';
+        else
+          text += negative ? col.ch : ' ';
         break;
       case 'S': text += negative ? col.ch : ' '; break;
       default: text += col.ch; break;
