@@ -7,11 +7,11 @@
 #include <new>
 #include <string>
 #include <string_view>
-#include <type_traits>
 #include <utility>
 
+#include "Batch.h"
+#include "Check.h"
 #include "Cp932.h"
-#include "LineModes.h"
 #include "LineReader.h"
 #include "Lint.h"
 #include "NumEditUtf8.h"
@@ -82,9 +82,7 @@ int RunLines(const Options& options, std::FILE* in, std::FILE* out, std::FILE* e
     Message(err, "cannot read " + name + ": " + std::strerror(readError));
     allGood = false;
   }
-  if constexpr (std::is_same_v<LineHandler, Check>) {
-    if (!output.Failed() && !mode.Stopped()) output.Buffer() += mode.Summary();
-  }
+  if (!output.Failed() && !mode.Stopped()) mode.Finish();
   return output.Finish(err, allGood ? 0 : 1);
 }
 

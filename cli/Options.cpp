@@ -2,7 +2,7 @@
 // The command line of numedit, read into options and operands.
 #include "Options.h"
 
-#include "Output.h"
+#include "Messages.h"
 
 namespace NumEditCli {
 namespace {

@@ -6,8 +6,8 @@
 #include "CobolOps.h"
 #include "CobolPicture.h"
 #include "Cp932.h"
+#include "Cp932Bytes.h"
 #include "EscapeControls.h"
-#include "PlainText.h"
 #include "RoutineText.h"
 
 namespace RV_COM6B::Cobol {

@@ -16,8 +16,8 @@
 #include "CobolOps.h"
 #include "CobolPicture.h"
 #include "Cp932.h"
+#include "Cp932Bytes.h"
 #include "NumEditUtf8.h"
-#include "PlainText.h"
 #include "RV_COM6B.h"
 #include "RoutineText.h"
 

@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "BatchBlock.h"
 #include "Cp932.h"
 #include "RV_COM6B.h"
 
@@ -886,6 +887,66 @@ TEST(NumEditCli, Probe) {
        {1, "",
         "numedit: PATTERN: U+20AC \u00AB\u20AC\u00BB at character 2 has no code page 932 form\n"}},
   });
+}
+
+// EditBlock gives what numedit --batch prints, however the input is cut
+// into blocks at line ends: results, status words and each bad line's
+// message with its number.
+TEST(NumEditCli, EditBlockIsBatchInMemory) {
+  struct BlockRow {
+    int line;
+    NumEditCli::BlockOptions options;
+    std::vector<std::string> args;
+    std::string input;
+  };
+  const std::vector<BlockRow> rows = {
+      {__LINE__,
+       {},
+       {"--batch"},
+       "\xEF\xBB\xBF"
+       "12\tZZZ9\n1\u20AC\tZZ9\n-12\t---9\r\n1\t2\t3\n\xFF\n\n1.\u3042\tZZ9.9\n12\t\0ZZ9\n7\t\\\\9"s},
+      {__LINE__,
+       {.status = true, .strict = true},
+       {"--batch", "--status", "--strict"},
+       "12\tZZ9\n1e3\tZZ9\n-12\tZZ9\n1234\tZZ9\n1.5\t9\n\xFF\tZ\n"},
+      {__LINE__,
+       {.raw = true},
+       {"--raw", "--batch"},
+       "1\x82\xA0\tZZZZ9\n\xEF\xBB\xBF\t9\n1\0\t9\n"s},
+      {__LINE__, {}, {"--batch"}, "1\0\t\0Z\0Z\0\n\0"s},  // UTF-16
+  };
+  for (const BlockRow& row : rows) {
+    SCOPED_TRACE(testing::Message() << "row at line " << row.line);
+    const Outcome expected = RunCommand(row.args, row.input);
+    // Cut after every newline in turn, and not at all.
+    std::vector<std::size_t> cuts = {row.input.size()};
+    for (std::size_t at = row.input.find('\n'); at != std::string::npos;
+         at = row.input.find('\n', at + 1)) {
+      cuts.push_back(at + 1);
+    }
+    for (const std::size_t cut : cuts) {
+      SCOPED_TRACE(testing::Message() << "cut at byte " << cut);
+      std::string out = "before\n";
+      std::vector<NumEditCli::LineError> errors;
+      const std::size_t first = NumEditCli::EditBlock(std::string_view(row.input).substr(0, cut),
+                                                      row.options, true, out, errors);
+      std::string err;
+      for (const NumEditCli::LineError& error : errors) {
+        err += "numedit: " + (error.line == 0 ? "" : "line " + std::to_string(error.line) + ": ") +
+               error.message + "\n";
+      }
+      std::vector<NumEditCli::LineError> more;
+      if (errors.empty() || errors.front().line != 0) {
+        NumEditCli::EditBlock(std::string_view(row.input).substr(cut), row.options, false, out,
+                              more);
+      }
+      for (const NumEditCli::LineError& error : more) {
+        err += "numedit: line " + std::to_string(first + error.line) + ": " + error.message + "\n";
+      }
+      EXPECT_EQ(out, "before\n" + expected.out);
+      EXPECT_EQ(err, expected.err);
+    }
+  }
 }
 
 // The built program, through a shell: arguments, standard input, exit status.
