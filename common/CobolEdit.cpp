@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 // COBOL's MOVE of a number into a compiled numeric-edited picture, and the
 // one-shot and UTF-8 entries around it.
-#include <algorithm>
 #include <cstring>
 
 #include "CobolOps.h"
@@ -106,42 +105,20 @@ bool Picture::EditTo(std::string_view value, char* out, EditStatus& status) cons
   const std::uint16_t* columns = placeColumn_.data();
   EditStatus result;
   std::size_t first = placeColumn_.size();  // place of the first kept digit other than '0'
-  const std::string_view intText = number.intText;
   int exp = 0;
-  if (intText.find(',') == std::string_view::npos) {
-    // Ungrouped, the common case: the digits lost to the left, those kept,
-    // and those lost to the right (under P) are three runs.
-    const int n = static_cast<int>(intText.size());
-    const int high = std::min(n - 1, maxExp_);      // highest place kept
-    const int low = std::max(0, minExp_);           // lowest place kept
-    const int lost = std::min(n, n - 1 - maxExp_);  // digits above the highest place
-    for (int k = 0; k < lost; ++k) result.overflow |= intText[static_cast<std::size_t>(k)] != '0';
-    for (int e = high; e >= low; --e) {
-      const char c = intText[static_cast<std::size_t>(n - 1 - e)];
-      if (c != '0') {
-        const auto place = static_cast<std::size_t>(maxExp_ - e);
-        out[columns[place]] = c;
-        if (place < first) first = place;
-      }
+  for (std::size_t k = number.intText.size(); k-- > 0;) {
+    const char c = number.intText[k];
+    if (c == ',') continue;
+    if (exp > maxExp_) {
+      result.overflow |= c != '0';
+    } else if (exp < minExp_) {
+      result.truncated |= c != '0';
+    } else if (c != '0') {
+      const auto place = static_cast<std::size_t>(maxExp_ - exp);
+      out[columns[place]] = c;
+      first = place;  // places rise to the left: the last seen is the highest
     }
-    for (int e = std::min(low, n) - 1; e >= 0; --e) {
-      result.truncated |= intText[static_cast<std::size_t>(n - 1 - e)] != '0';
-    }
-  } else {
-    for (std::size_t k = intText.size(); k-- > 0;) {
-      const char c = intText[k];
-      if (c == ',') continue;
-      if (exp > maxExp_) {
-        result.overflow |= c != '0';
-      } else if (exp < minExp_) {
-        result.truncated |= c != '0';
-      } else if (c != '0') {
-        const auto place = static_cast<std::size_t>(maxExp_ - exp);
-        out[columns[place]] = c;
-        first = place;  // places rise to the left: the last seen is the highest
-      }
-      ++exp;
-    }
+    ++exp;
   }
   exp = -1;
   for (const char c : number.frac) {
