@@ -5,7 +5,9 @@
 # ZZZ,ZZ9.99 item N times, the same program with the MOVE left out (its
 # loop alone), and cobol_bench --loop N, which edits the same values under
 # the same picture N times. Prints the three times and the ratios of ours to
-# GnuCOBOL's loop with the MOVE, and to the MOVE alone (with less without).
+# GnuCOBOL's loop with the MOVE, and to the MOVE alone (with less without),
+# in real time (medians) and in CPU time (user and system, means): on a
+# shared machine a process often waits for a core, which CPU time leaves out.
 #   bench/cobol-move-loop.sh [BUILD_DIR] [N]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -52,9 +54,10 @@ hyperfine -N --warmup 1 --runs 5 --export-json "$work/times.json" \
   -n gnucobol-move "$work/move" -n gnucobol-loop "$work/empty" -n ours "$bench --loop $n"
 python3 - "$work/times.json" <<'PY'
 import json, sys
-t = {r["command"]: r["median"] for r in json.load(open(sys.argv[1]))["results"]}
-move, loop, ours = t["gnucobol-move"], t["gnucobol-loop"], t["ours"]
-print(f"ours over GnuCOBOL's loop with the MOVE: {ours / move:.2f}x")
-print(f"ours over GnuCOBOL's MOVE alone (loop with less loop without): {ours / (move - loop):.2f}x"
-      "; goal 0.5x")
+results = json.load(open(sys.argv[1]))["results"]
+for clock, time in (("real", lambda r: r["median"]), ("CPU", lambda r: r["user"] + r["system"])):
+    t = {r["command"]: time(r) for r in results}
+    move, loop, ours = t["gnucobol-move"], t["gnucobol-loop"], t["ours"]
+    print(f"{clock} time: ours over GnuCOBOL's loop with the MOVE {ours / move:.2f}x; "
+          f"over its MOVE alone (loop with less loop without) {ours / (move - loop):.2f}x; goal 0.5x")
 PY
