@@ -21,6 +21,7 @@ packages=(
   pkgconf python3                               # the library's C and Python consumers (tests)
   python3-dev pybind11-dev python3-pytest       # the Python module and its tests
   python3-dask python3-distributed python3-psutil  # editing on a Dask cluster, and its test
+  gnucobol3                                     # COBOL's own editing checked against a real compiler (tests, bench)
 )
 
 missing=()
