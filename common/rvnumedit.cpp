@@ -8,11 +8,14 @@
 #include <cstring>
 #include <exception>
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "CobolOps.h"
+#include "CobolPicture.h"
 #include "Cp932.h"
 #include "Cp932Bytes.h"
 #include "NumEditUtf8.h"
@@ -22,6 +25,12 @@
 
 struct rvnumedit_pattern {
   RV_COM6B::NumEditPattern raw;
+  std::size_t width;  // raw.Width()
+  bool utf8;          // takes and gives UTF-8
+};
+
+struct rvnumedit_cobol_picture {
+  RV_COM6B::Cobol::Picture raw;
   std::size_t width;  // raw.Width()
   bool utf8;          // takes and gives UTF-8
 };
@@ -340,6 +349,112 @@ std::size_t Probe(bool utf8, const char* pattern, std::size_t pattern_length, ch
   });
 }
 
+// COBOL's editing.
+
+// A text cut at its first NUL, as every text of this interface is.
+std::string_view UpToNul(std::string_view text) { return text.substr(0, text.find('\0')); }
+
+// The options of `flags`; false, with the error set, for an unknown flag.
+bool CobolOptions(unsigned flags, RV_COM6B::Cobol::Options& options, rvnumedit_error* error) {
+  constexpr unsigned kKnown = RVNUMEDIT_COBOL_DECIMAL_COMMA | RVNUMEDIT_COBOL_BLANK_WHEN_ZERO;
+  if ((flags & ~kKnown) != 0) {
+    Fail(error, RVNUMEDIT_UNKNOWN_FLAG,
+         "FLAGS: unknown option flags " + std::to_string(flags & ~kKnown));
+    return false;
+  }
+  options.decimalComma = (flags & RVNUMEDIT_COBOL_DECIMAL_COMMA) != 0;
+  options.blankWhenZero = (flags & RVNUMEDIT_COBOL_BLANK_WHEN_ZERO) != 0;
+  return true;
+}
+
+// The compiled picture of `picture`, code page 932 or, with `utf8`, UTF-8.
+rvnumedit_cobol_picture* CreateCobol(const char* picture, std::size_t picture_length,
+                                     unsigned flags, bool utf8, rvnumedit_error* error) {
+  std::string_view p;
+  RV_COM6B::Cobol::Options options;
+  if (!Text("PICTURE", picture, picture_length, p, error) || !CobolOptions(flags, options, error)) {
+    return nullptr;
+  }
+  p = UpToNul(p);
+  std::string storage, message;
+  std::string_view bytes = p;
+  Cp932::Problem problem;
+  if (utf8 && !RV_COM6B::detail::ToRoutine("PICTURE", p, storage, bytes, message, problem)) {
+    Fail(error, CodeOf(problem), message);
+    return nullptr;
+  }
+  RV_COM6B::Cobol::PictureProblem refused;
+  std::optional<RV_COM6B::Cobol::Picture> raw =
+      RV_COM6B::Cobol::Picture::Compile(bytes, options, refused);
+  if (!raw) {
+    if (utf8) refused.column = RV_COM6B::Cobol::detail::CharacterAt(bytes, refused.column);
+    Fail(error, RVNUMEDIT_BAD_PICTURE, refused.Message());
+    return nullptr;
+  }
+  const std::size_t width = raw->Width();
+  auto* compiled = new rvnumedit_cobol_picture{std::move(*raw), width, utf8};
+  Succeed(error);
+  return compiled;
+}
+
+// rvnumedit_cobol_picture_edit in full: every check, and UTF-8.
+std::size_t EditUnderCobol(const rvnumedit_cobol_picture* picture, const char* value,
+                           std::size_t value_length, char* out, std::size_t capacity,
+                           unsigned* status, rvnumedit_error* error) noexcept {
+  SetStatus(status, 0);
+  return Guarded(error, std::size_t{0}, [&]() -> std::size_t {
+    std::string_view v;
+    if (picture == nullptr) {
+      Fail(error, RVNUMEDIT_NULL_ARGUMENT, "PICTURE: a null pointer");
+      return 0;
+    }
+    if (!Text("VALUE", value, value_length, v, error) || !Buffer(out, capacity, error)) return 0;
+    v = UpToNul(v);
+    const std::string_view given = v;
+    Scratch& scratch = ThreadScratch();
+    if (picture->utf8) {
+      std::string message;
+      Cp932::Problem problem;
+      scratch.value.clear();
+      if (!RV_COM6B::detail::ToRoutine("VALUE", given, scratch.value, v, message, problem)) {
+        Fail(error, CodeOf(problem), message);
+        return 0;
+      }
+    }
+    EditStatus s;
+    scratch.result.clear();
+    if (!picture->raw.EditTo(v, scratch.result, s)) {
+      Fail(error, RVNUMEDIT_NOT_A_NUMBER,
+           picture->utf8 ? RV_COM6B::Cobol::NotANumberMessage(v)
+                         : RV_COM6B::Cobol::NotANumberMessage(given));
+      return 0;
+    }
+    const std::size_t length = picture->utf8
+                                   ? DeliverUtf8(scratch.result, scratch, out, capacity, error)
+                                   : Deliver(scratch.result, out, capacity, error);
+    if (length <= capacity) SetStatus(status, Flags(s));
+    scratch.Trim();
+    return length;
+  });
+}
+
+// rvnumedit_cobol_edit, or with `utf8` rvnumedit_cobol_edit_utf8.
+std::size_t CobolOnce(bool utf8, const char* value, std::size_t value_length, const char* picture,
+                      std::size_t picture_length, unsigned flags, char* out, std::size_t capacity,
+                      unsigned* status, rvnumedit_error* error) noexcept {
+  SetStatus(status, 0);
+  return Guarded(error, std::size_t{0}, [&]() -> std::size_t {
+    std::string_view v;
+    if (!Text("VALUE", value, value_length, v, error)) return 0;
+    rvnumedit_cobol_picture* compiled = CreateCobol(picture, picture_length, flags, utf8, error);
+    if (compiled == nullptr) return 0;
+    const std::size_t length =
+        EditUnderCobol(compiled, value, value_length, out, capacity, status, error);
+    delete compiled;
+    return length;
+  });
+}
+
 }  // namespace
 
 extern "C" {
@@ -356,6 +471,9 @@ const char* rvnumedit_strerror(int code) {
     case RVNUMEDIT_NO_CONVERTER: return "no code page 932 converter";
     case RVNUMEDIT_OUT_OF_MEMORY: return "out of memory";
     case RVNUMEDIT_INTERNAL_ERROR: return "internal error";
+    case RVNUMEDIT_BAD_PICTURE: return "the picture breaks COBOL's rules";
+    case RVNUMEDIT_NOT_A_NUMBER: return "the value is not a number";
+    case RVNUMEDIT_UNKNOWN_FLAG: return "an unknown option flag";
   }
   return "unknown error code";
 }
@@ -421,6 +539,59 @@ size_t rvnumedit_pattern_edit(const rvnumedit_pattern* pattern, const char* valu
     }
   }
   return EditUnderPattern(pattern, value, value_length, out, capacity, status, error);
+}
+
+size_t rvnumedit_cobol_edit(const char* value, size_t value_length, const char* picture,
+                            size_t picture_length, unsigned flags, char* out, size_t capacity,
+                            unsigned* status, rvnumedit_error* error) {
+  return CobolOnce(false, value, value_length, picture, picture_length, flags, out, capacity,
+                   status, error);
+}
+
+size_t rvnumedit_cobol_edit_utf8(const char* value, size_t value_length, const char* picture,
+                                 size_t picture_length, unsigned flags, char* out, size_t capacity,
+                                 unsigned* status, rvnumedit_error* error) {
+  return CobolOnce(true, value, value_length, picture, picture_length, flags, out, capacity, status,
+                   error);
+}
+
+rvnumedit_cobol_picture* rvnumedit_cobol_picture_create(const char* picture, size_t picture_length,
+                                                        unsigned flags, rvnumedit_error* error) {
+  return Guarded(error, static_cast<rvnumedit_cobol_picture*>(nullptr),
+                 [&] { return CreateCobol(picture, picture_length, flags, false, error); });
+}
+
+rvnumedit_cobol_picture* rvnumedit_cobol_picture_create_utf8(const char* picture,
+                                                             size_t picture_length, unsigned flags,
+                                                             rvnumedit_error* error) {
+  return Guarded(error, static_cast<rvnumedit_cobol_picture*>(nullptr),
+                 [&] { return CreateCobol(picture, picture_length, flags, true, error); });
+}
+
+void rvnumedit_cobol_picture_free(rvnumedit_cobol_picture* picture) { delete picture; }
+
+size_t rvnumedit_cobol_picture_width(const rvnumedit_cobol_picture* picture) {
+  return picture == nullptr ? 0 : picture->width;
+}
+
+size_t rvnumedit_cobol_picture_edit(const rvnumedit_cobol_picture* picture, const char* value,
+                                    size_t value_length, char* out, size_t capacity,
+                                    unsigned* status, rvnumedit_error* error) {
+  // The common case first: a raw picture and a value with no NUL, edited in
+  // place in `out`; a value that is not a number writes nothing there.
+  std::string_view v;
+  if (picture != nullptr && !picture->utf8 && View(value, value_length, v) && out != nullptr &&
+      picture->width <= capacity && v.find('\0') == std::string_view::npos) {
+    const std::size_t width = picture->width;
+    EditStatus s;
+    if (picture->raw.EditTo(v, out, s)) {
+      if (width < capacity) out[width] = '\0';
+      Succeed(error);
+      SetStatus(status, Flags(s));
+      return width;
+    }
+  }
+  return EditUnderCobol(picture, value, value_length, out, capacity, status, error);
 }
 
 int rvnumedit_is_plain_number(const char* value, size_t value_length, rvnumedit_error* error) {

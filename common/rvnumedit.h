@@ -62,7 +62,10 @@ enum {
   RVNUMEDIT_NO_CP932_FORM = 4,    /* a _utf8 text has a character with no code page 932 form */
   RVNUMEDIT_NO_CONVERTER = 5,     /* the system's code page 932 converter cannot be opened */
   RVNUMEDIT_OUT_OF_MEMORY = 6,
-  RVNUMEDIT_INTERNAL_ERROR = 7 /* an unforeseen failure inside the library */
+  RVNUMEDIT_INTERNAL_ERROR = 7, /* an unforeseen failure inside the library */
+  RVNUMEDIT_BAD_PICTURE = 8,    /* COBOL's rules refuse the picture: see rvnumedit_cobol_* */
+  RVNUMEDIT_NOT_A_NUMBER = 9,   /* COBOL's editing takes only a plain number as its value */
+  RVNUMEDIT_UNKNOWN_FLAG = 10   /* an option flag this library does not know */
 };
 
 /* The size of an error's message, NUL included. */
@@ -172,6 +175,52 @@ size_t rvnumedit_probe(const char* pattern, size_t pattern_length, char* out, si
                        rvnumedit_limits* limits, rvnumedit_error* error);
 size_t rvnumedit_probe_utf8(const char* pattern, size_t pattern_length, char* out, size_t capacity,
                             rvnumedit_limits* limits, rvnumedit_error* error);
+
+/* COBOL's own numeric editing, beside the routine: a MOVE of a number into
+ * a numeric-edited PICTURE by the language's rules. The picture's currency
+ * symbol is '$' or the currency byte 0x5C, and the result shows the one the
+ * picture used. The value is a plain number (rvnumedit_is_plain_number);
+ * anything else is RVNUMEDIT_NOT_A_NUMBER. A picture the language refuses
+ * is RVNUMEDIT_BAD_PICTURE, with a message that names its column
+ * ("PICTURE: column 3: 'Z' after '9': ..."; in characters for the _utf8
+ * forms). Integer digits that do not fit are lost from the left, status
+ * RVNUMEDIT_OVERFLOW; fraction digits that do not fit are dropped, status
+ * RVNUMEDIT_TRUNCATED. Same buffer protocol and errors as above; a NUL ends
+ * either text here too. A buffer of rvnumedit_cobol_picture_width() + 1
+ * bytes holds every raw result, and one of 3 * width + 1 every UTF-8 one.
+ *
+ * `flags` is 0 or the sum of these options; any other bit is
+ * RVNUMEDIT_UNKNOWN_FLAG. */
+#define RVNUMEDIT_COBOL_DECIMAL_COMMA 1u   /* DECIMAL-POINT IS COMMA: ',' is the point */
+#define RVNUMEDIT_COBOL_BLANK_WHEN_ZERO 2u /* BLANK WHEN ZERO: zero edits to spaces */
+
+/* Edits `value` under the COBOL `picture`: code page 932 bytes, or UTF-8. */
+size_t rvnumedit_cobol_edit(const char* value, size_t value_length, const char* picture,
+                            size_t picture_length, unsigned flags, char* out, size_t capacity,
+                            unsigned* status, rvnumedit_error* error);
+size_t rvnumedit_cobol_edit_utf8(const char* value, size_t value_length, const char* picture,
+                                 size_t picture_length, unsigned flags, char* out, size_t capacity,
+                                 unsigned* status, rvnumedit_error* error);
+
+/* A COBOL picture compiled once, to edit many values with the same results. */
+typedef struct rvnumedit_cobol_picture rvnumedit_cobol_picture;
+
+/* A compiled picture of code page 932 bytes (or, for _utf8, of UTF-8 whose
+ * edits then take and give UTF-8); NULL on failure. Free it with
+ * rvnumedit_cobol_picture_free. */
+rvnumedit_cobol_picture* rvnumedit_cobol_picture_create(const char* picture, size_t picture_length,
+                                                        unsigned flags, rvnumedit_error* error);
+rvnumedit_cobol_picture* rvnumedit_cobol_picture_create_utf8(const char* picture,
+                                                             size_t picture_length, unsigned flags,
+                                                             rvnumedit_error* error);
+/* Frees a compiled picture; NULL is allowed and does nothing. */
+void rvnumedit_cobol_picture_free(rvnumedit_cobol_picture* picture);
+/* Columns of every result: its width in code page 932 bytes; 0 for NULL. */
+size_t rvnumedit_cobol_picture_width(const rvnumedit_cobol_picture* picture);
+/* Edits `value` under a compiled picture into `out`. */
+size_t rvnumedit_cobol_picture_edit(const rvnumedit_cobol_picture* picture, const char* value,
+                                    size_t value_length, char* out, size_t capacity,
+                                    unsigned* status, rvnumedit_error* error);
 
 #ifdef __cplusplus
 }

@@ -22,6 +22,7 @@ packages=(
   python3-dev pybind11-dev python3-pytest       # the Python module and its tests
   python3-dask python3-distributed python3-psutil  # editing on a Dask cluster, and its test
   postgresql-15 postgresql-server-dev-15        # the PostgreSQL extension (PGXS), its test server and package
+  gnucobol3                                     # COBOL's own editing checked against a real compiler (tests, bench)
 )
 
 missing=()

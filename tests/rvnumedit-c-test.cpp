@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "CobolPicture.h"
 #include "Cp932.h"
 #include "NumEditUtf8.h"
 #include "RV_COM6B.h"
@@ -390,6 +391,9 @@ TEST(RvNumEditC, Words) {
       "no code page 932 converter",
       "out of memory",
       "internal error",
+      "the picture breaks COBOL's rules",
+      "the value is not a number",
+      "an unknown option flag",
       "unknown error code",
   };
   for (int code = 0; code < static_cast<int>(messages.size()); ++code) {
@@ -403,6 +407,110 @@ TEST(RvNumEditC, Words) {
   EXPECT_STREQ(rvnumedit_status_word(RVNUMEDIT_SIGN_LOST | RVNUMEDIT_NO_SIGN_ROOM), "no-sign-room");
   EXPECT_STREQ(rvnumedit_status_word(RVNUMEDIT_TRUNCATED | RVNUMEDIT_NO_SIGN_ROOM), "no-sign-room");
   EXPECT_STREQ(rvnumedit_status_word(RVNUMEDIT_OVERFLOW | RVNUMEDIT_TRUNCATED), "overflow");
+}
+
+// COBOL's editing: each entry gives the C++ interface's text and status.
+TEST(RvNumEditC, CobolEditsAsTheCppInterface) {
+  struct Row {
+    std::string value, picture;
+    unsigned flags;
+  };
+  const Row rows[] = {
+      {"-1234.5", "$$,$$9.99CR", 0},
+      {"0", "ZZ9.99", RVNUMEDIT_COBOL_BLANK_WHEN_ZERO},
+      {"1234.5", "Z.ZZ9,99", RVNUMEDIT_COBOL_DECIMAL_COMMA},
+      {"12345.678", "\\\\\\9.99", 0},
+      {"0", "***.**", 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.value + " under " + row.picture);
+    const RV_COM6B::Cobol::Options options{
+        .decimalComma = (row.flags & RVNUMEDIT_COBOL_DECIMAL_COMMA) != 0,
+        .blankWhenZero = (row.flags & RVNUMEDIT_COBOL_BLANK_WHEN_ZERO) != 0};
+    const RV_COM6B::Cobol::Outcome want = RV_COM6B::Cobol::Edit(row.value, row.picture, options);
+    ASSERT_TRUE(want.ok());
+    const RV_COM6B::Cobol::Outcome wantUtf8 =
+        RV_COM6B::Cobol::EditUtf8(row.value, row.picture, options);
+    char out[64];
+    unsigned status = 99;
+    rvnumedit_error error;
+    std::size_t n =
+        rvnumedit_cobol_edit(row.value.data(), row.value.size(), row.picture.data(),
+                             row.picture.size(), row.flags, out, sizeof out, &status, &error);
+    EXPECT_EQ(std::string(out, n), want.text);
+    EXPECT_EQ(out[n], '\0');
+    EXPECT_EQ(status, Flags(want.status));
+    EXPECT_EQ(error.code, RVNUMEDIT_OK);
+    n = rvnumedit_cobol_edit_utf8(row.value.c_str(), RVNUMEDIT_NUL_TERMINATED, row.picture.c_str(),
+                                  RVNUMEDIT_NUL_TERMINATED, row.flags, out, sizeof out, &status,
+                                  &error);
+    EXPECT_EQ(std::string(out, n), wantUtf8.text);
+    for (const bool utf8 : {false, true}) {
+      rvnumedit_cobol_picture* picture =
+          utf8 ? rvnumedit_cobol_picture_create_utf8(row.picture.data(), row.picture.size(),
+                                                     row.flags, &error)
+               : rvnumedit_cobol_picture_create(row.picture.data(), row.picture.size(), row.flags,
+                                                &error);
+      ASSERT_NE(picture, nullptr) << error.message;
+      EXPECT_EQ(rvnumedit_cobol_picture_width(picture), want.text.size());
+      status = 99;
+      n = rvnumedit_cobol_picture_edit(picture, row.value.data(), row.value.size(), out, sizeof out,
+                                       &status, &error);
+      EXPECT_EQ(std::string(out, n), utf8 ? wantUtf8.text : want.text);
+      EXPECT_EQ(status, Flags(want.status));
+      EXPECT_EQ(error.code, RVNUMEDIT_OK);
+      rvnumedit_cobol_picture_free(picture);
+    }
+  }
+}
+
+TEST(RvNumEditC, CobolErrors) {
+  rvnumedit_error error;
+  char out[16];
+  unsigned status = 99;
+  // A refused picture names its column: bytes in raw, characters in UTF-8.
+  EXPECT_EQ(rvnumedit_cobol_edit("1", 1, "Z9Z", 3, 0, out, sizeof out, &status, &error), 0u);
+  EXPECT_EQ(error.code, RVNUMEDIT_BAD_PICTURE);
+  EXPECT_STREQ(error.message,
+               "PICTURE: column 3: 'Z' after '9': zero suppression must lead the digit positions");
+  EXPECT_EQ(status, 0u);
+  EXPECT_EQ(
+      rvnumedit_cobol_picture_create_utf8("\u00A5\u00A59Z", RVNUMEDIT_NUL_TERMINATED, 0, &error),
+      nullptr);
+  EXPECT_EQ(std::string(error.message).rfind("PICTURE: column 4: ", 0), 0u) << error.message;
+  // A value that is not a number writes nothing.
+  rvnumedit_cobol_picture* picture = rvnumedit_cobol_picture_create("ZZ9", 3, 0, &error);
+  ASSERT_NE(picture, nullptr);
+  std::memcpy(out, "untouched", 10);
+  EXPECT_EQ(rvnumedit_cobol_picture_edit(picture, "12a", 3, out, sizeof out, &status, &error), 0u);
+  EXPECT_EQ(error.code, RVNUMEDIT_NOT_A_NUMBER);
+  EXPECT_STREQ(out, "untouched");
+  EXPECT_NE(std::string(error.message).find("is not a number"), std::string::npos);
+  // The buffer protocol: the size needed, and nothing written.
+  EXPECT_EQ(rvnumedit_cobol_picture_edit(picture, "5", 1, nullptr, 0, &status, &error), 3u);
+  EXPECT_EQ(error.code, RVNUMEDIT_BUFFER_TOO_SMALL);
+  EXPECT_EQ(rvnumedit_cobol_picture_edit(picture, "5", 1, out, 3, &status, &error), 3u);
+  EXPECT_EQ(std::string(out, 3), "  5");
+  EXPECT_EQ(rvnumedit_cobol_picture_edit(nullptr, "5", 1, out, sizeof out, &status, &error), 0u);
+  EXPECT_EQ(error.code, RVNUMEDIT_NULL_ARGUMENT);
+  EXPECT_EQ(rvnumedit_cobol_picture_edit(picture, nullptr, 1, out, sizeof out, &status, &error),
+            0u);
+  EXPECT_EQ(error.code, RVNUMEDIT_NULL_ARGUMENT);
+  rvnumedit_cobol_picture_free(picture);
+  rvnumedit_cobol_picture_free(nullptr);
+  EXPECT_EQ(rvnumedit_cobol_picture_width(nullptr), 0u);
+  // Flags this library does not know.
+  EXPECT_EQ(rvnumedit_cobol_picture_create("9", 1, 4, &error), nullptr);
+  EXPECT_EQ(error.code, RVNUMEDIT_UNKNOWN_FLAG);
+  EXPECT_EQ(rvnumedit_cobol_edit("1", 1, "9", 1, 8, out, sizeof out, &status, &error), 0u);
+  EXPECT_EQ(error.code, RVNUMEDIT_UNKNOWN_FLAG);
+  // UTF-8 that is not, and a character with no code page 932 form.
+  EXPECT_EQ(rvnumedit_cobol_edit_utf8("1", 1, "9\xFF", 2, 0, out, sizeof out, &status, &error), 0u);
+  EXPECT_EQ(error.code, RVNUMEDIT_INVALID_UTF8);
+  EXPECT_EQ(rvnumedit_cobol_edit_utf8("\u20AC1", RVNUMEDIT_NUL_TERMINATED, "9", 1, 0, out,
+                                      sizeof out, &status, &error),
+            0u);
+  EXPECT_EQ(error.code, RVNUMEDIT_NO_CP932_FORM);
 }
 
 }  // namespace

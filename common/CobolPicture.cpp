@@ -1,0 +1,477 @@
+// SPDX-License-Identifier: MIT
+// Compiles a numeric-edited PICTURE into the cells of CobolPicture.h,
+// refusing, as a compiler does, a picture the language's rules refuse.
+#include "CobolPicture.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "CobolOps.h"
+
+namespace RV_COM6B::Cobol {
+
+std::string PictureProblem::Message() const {
+  return "PICTURE: column " + std::to_string(column) + ": " + rule;
+}
+
+PictureError::PictureError(PictureProblem problem)
+    : std::invalid_argument(problem.Message()), problem_(std::move(problem)) {}
+
+namespace {
+
+// Beyond this many positions a picture is refused: every exponent of a
+// digit position then fits a Cell.
+constexpr std::size_t kMaxPositions = 32767;
+
+// One symbol of the picture after repeat counts are spelled out. `kind` is
+// the symbol's role: '9', 'Z', '*', '+', '-', 'C' (CR), 'D' (DB), 'B', '0',
+// '/', ',' (the grouping symbol), '.' (the decimal point), 'V', 'P', '$'
+// (the currency symbol); `text` is what the picture wrote.
+struct Sym {
+  char kind;
+  char text;
+  std::size_t column;
+};
+
+std::string Quote(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  if (byte == 0x5C) return "'\\'";
+  if (byte > 0x20 && byte < 0x7F) return std::string("'") + c + "'";
+  char hex[16];
+  std::snprintf(hex, sizeof hex, "byte 0x%02X", byte);
+  return hex;
+}
+
+std::string Name(const Sym& s) {
+  if (s.kind == 'C') return "CR";
+  if (s.kind == 'D') return "DB";
+  return Quote(s.text);
+}
+
+bool IsInsertion(char kind) { return kind == 'B' || kind == '0' || kind == '/' || kind == ','; }
+
+}  // namespace
+
+struct PictureCompiler {
+  std::string_view text;
+  Options options;
+  std::vector<Sym> syms;
+  PictureProblem problem;
+
+  bool Fail(std::size_t column, std::string rule) {
+    problem = {column, std::move(rule)};
+    return false;
+  }
+
+  // Reads the symbols, spelling out repeat counts.
+  bool Read() {
+    if (text.empty()) return Fail(1, "the picture is empty");
+    char currency = 0;
+    bool afterCount = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      const char c = text[i];
+      const std::size_t column = i + 1;
+      const char upper = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+      if (c == '(') {
+        if (syms.empty() || afterCount) {
+          return Fail(column, "a repeat count must follow a picture symbol");
+        }
+        const Sym last = syms.back();
+        if (last.kind == 'C' || last.kind == 'D') {
+          return Fail(column, Name(last) + " cannot be repeated");
+        }
+        std::size_t j = i + 1;
+        std::size_t count = 0;
+        while (j < text.size() && text[j] >= '0' && text[j] <= '9') {
+          count = std::min<std::size_t>(count * 10 + static_cast<std::size_t>(text[j] - '0'),
+                                        kMaxPositions + 1);
+          ++j;
+        }
+        if (j == i + 1) return Fail(column, "a repeat count needs a number in its parentheses");
+        if (j == text.size() || text[j] != ')') return Fail(column, "a repeat count needs its ')'");
+        if (count == 0) return Fail(column, "a repeat count must be at least 1");
+        if (syms.size() + count - 1 > kMaxPositions) {
+          return Fail(column,
+                      "the picture has more than " + std::to_string(kMaxPositions) + " positions");
+        }
+        syms.insert(syms.end(), count - 1, last);
+        i = j;
+        afterCount = true;
+        continue;
+      }
+      afterCount = false;
+      if (c == ')') return Fail(column, "')' without its '('");
+      char kind = 0;
+      switch (upper) {
+        case '9':
+        case 'Z':
+        case '*':
+        case '+':
+        case '-':
+        case 'B':
+        case '0':
+        case '/':
+        case 'V':
+        case 'P': kind = upper; break;
+        case 'C':
+        case 'D': {
+          const char want = upper == 'C' ? 'R' : 'B';
+          const char next = i + 1 < text.size() ? text[i + 1] : 0;
+          if (next != want && next != want - 'A' + 'a') {
+            return Fail(column, Quote(c) +
+                                    " is not a symbol; the credit and debit symbols are "
+                                    "CR and DB");
+          }
+          kind = upper;
+          ++i;
+          break;
+        }
+        case ',': kind = options.decimalComma ? '.' : ','; break;
+        case '.': kind = options.decimalComma ? ',' : '.'; break;
+        case '$':
+        case '\\':
+          if (currency != 0 && currency != c) {
+            return Fail(column,
+                        "a second currency symbol: " + Quote(c) + " after " + Quote(currency));
+          }
+          currency = c;
+          kind = '$';
+          break;
+        default: return Fail(column, Quote(c) + " is not a symbol of a numeric-edited picture");
+      }
+      if (syms.size() + 1 > kMaxPositions) {
+        return Fail(column,
+                    "the picture has more than " + std::to_string(kMaxPositions) + " positions");
+      }
+      syms.push_back({kind, c, column});
+    }
+    return true;
+  }
+
+  // Checks the symbols against the language's rules and builds `out`.
+  bool Build(Picture& out) {
+    const std::size_t n = syms.size();
+    const auto count = [&](char kind) {
+      return static_cast<std::size_t>(
+          std::count_if(syms.begin(), syms.end(), [&](const Sym& s) { return s.kind == kind; }));
+    };
+    const auto first = [&](char kind) {
+      return static_cast<std::size_t>(
+          std::find_if(syms.begin(), syms.end(), [&](const Sym& s) { return s.kind == kind; }) -
+          syms.begin());
+    };
+
+    // The decimal point: one at most, never at the end.
+    std::size_t point = n;
+    for (std::size_t i = 0; i < n; ++i) {
+      if (syms[i].kind != '.' && syms[i].kind != 'V') continue;
+      if (point != n) {
+        return Fail(syms[i].column, syms[i].kind == syms[point].kind
+                                        ? "a second decimal point"
+                                        : "'V' and a decimal point in one picture");
+      }
+      point = i;
+    }
+    if (syms[n - 1].kind == '.' || syms[n - 1].kind == ',') {
+      return Fail(syms[n - 1].column, "a picture cannot end with " + Quote(syms[n - 1].text) +
+                                          ", which a COBOL program reads as punctuation");
+    }
+
+    // The sign: one of '+', '-', CR, DB; '+' or '-' repeated is a floating string.
+    std::size_t signs = 0;
+    char signKind = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+      const char k = syms[i].kind;
+      if (k != '+' && k != '-' && k != 'C' && k != 'D') continue;
+      if (signKind != 0 && (k != signKind || k == 'C' || k == 'D')) {
+        return Fail(syms[i].column, "a second sign: " + Name(syms[i]) + " after " +
+                                        Name(syms[first(signKind)]) +
+                                        " (one picture has one sign, and a floating string one "
+                                        "symbol)");
+      }
+      signKind = k;
+      ++signs;
+    }
+    const std::size_t signAt = signKind ? first(signKind) : n;
+    if ((signKind == 'C' || signKind == 'D') && signAt != n - 1) {
+      return Fail(syms[signAt].column, Name(syms[signAt]) + " must be the rightmost symbol");
+    }
+    const std::size_t currencies = count('$');
+    const std::size_t currencyAt = first('$');
+    const bool fixedLeadSign = signs == 1 && signAt == 0 && (signKind == '+' || signKind == '-');
+    if (signs == 1 && (signKind == '+' || signKind == '-') && signAt != 0 && signAt != n - 1) {
+      return Fail(syms[signAt].column,
+                  "a single " + Name(syms[signAt]) + " must be the leftmost or rightmost symbol");
+    }
+    if (currencies >= 1) {
+      const bool placed = currencyAt == 0 || (currencyAt == 1 && fixedLeadSign);
+      if (!placed) {
+        return Fail(syms[currencyAt].column,
+                    "the currency symbol must lead the picture, after a leading sign if any");
+      }
+    }
+    char floating = 0;
+    std::size_t floatStart = n;
+    if (signs >= 2) {
+      floating = signKind;
+      floatStart = signAt;
+      if (!(signAt == 0 || (signAt == 1 && currencies == 1 && currencyAt == 0))) {
+        return Fail(syms[signAt].column, "a floating " + Name(syms[signAt]) +
+                                             " string must start the picture, after a currency "
+                                             "symbol if any");
+      }
+    } else if (currencies >= 2) {
+      floating = '$';
+      floatStart = currencyAt;
+    }
+
+    // The floating string runs from its first symbol to its last, with only
+    // grouping symbols, 'B', '0', '/' and the decimal point inside it.
+    std::size_t floatEnd = n;
+    bool floatPastPoint = false;
+    if (floating) {
+      std::size_t last = floatStart;
+      std::size_t i = floatStart + 1;
+      for (; i < n; ++i) {
+        const char k = syms[i].kind;
+        if (k == floating) {
+          last = i;
+        } else if (!IsInsertion(k) && k != '.' && k != 'V') {
+          break;
+        }
+      }
+      floatEnd = last;
+      if (last == floatStart) {
+        return Fail(syms[floatStart].column,
+                    "a floating string needs two or more " + Name(syms[floatStart]) + " together");
+      }
+      for (std::size_t j = last + 1; j < n; ++j) {
+        if (syms[j].kind == floating) {
+          return Fail(syms[j].column,
+                      Name(syms[j]) + " after the end of its floating insertion string");
+        }
+      }
+      floatPastPoint = point < floatEnd;
+    }
+
+    // Zero suppression: 'Z' or '*', never both, never with a floating
+    // string, before every '9'; right of the point only when every digit
+    // position is 'Z' (or '*').
+    char suppress = 0;
+    const std::size_t nines = count('9');
+    for (std::size_t i = 0; i < n; ++i) {
+      const char k = syms[i].kind;
+      if (k == '9' && floatPastPoint) {
+        return Fail(syms[i].column,
+                    "'9' with a floating insertion string past the decimal point: every digit "
+                    "position must then be " +
+                        Name(syms[floatStart]));
+      }
+      if (k != 'Z' && k != '*') continue;
+      if (floating) {
+        return Fail(syms[i].column,
+                    Name(syms[i]) + " and a floating insertion string in one picture");
+      }
+      if (suppress && k != suppress) {
+        return Fail(syms[i].column, "'Z' and '*' in one picture");
+      }
+      suppress = k;
+      if (nines > 0 && first('9') < i) {
+        return Fail(syms[i].column,
+                    Name(syms[i]) + " after '9': zero suppression must lead the digit positions");
+      }
+      if (point < i && nines > 0) {
+        return Fail(syms[i].column, Name(syms[i]) +
+                                        " right of the decimal point: every digit position must "
+                                        "then be " +
+                                        Name(syms[i]));
+      }
+    }
+    if (suppress == '*' && options.blankWhenZero) {
+      return Fail(syms[first('*')].column, "BLANK WHEN ZERO cannot be given with '*'");
+    }
+
+    // The digit positions, and P scaling at one end of them.
+    const auto isDigit = [&](std::size_t i) {
+      const char k = syms[i].kind;
+      return k == '9' || k == 'Z' || k == '*' || (k == floating && i != floatStart);
+    };
+    std::size_t firstDigit = n, lastDigit = n;
+    for (std::size_t i = 0; i < n; ++i) {
+      if (!isDigit(i)) continue;
+      if (firstDigit == n) firstDigit = i;
+      lastDigit = i;
+    }
+    if (firstDigit == n) {
+      return Fail(syms[0].column,
+                  "the picture has no digit position: '9', 'Z', '*' or a floating string");
+    }
+    const std::size_t ps = count('P');
+    std::size_t leftP = 0, rightP = 0;
+    if (ps > 0) {
+      const std::size_t pAt = first('P');
+      for (std::size_t i = pAt; i < pAt + ps; ++i) {
+        if (i >= n || syms[i].kind != 'P') {
+          std::size_t j = i;
+          while (syms[j].kind != 'P') ++j;
+          return Fail(syms[j].column, "'P' must form one string at one end of the digit positions");
+        }
+      }
+      if (pAt < firstDigit) {
+        if (point != n && point > pAt) {
+          return Fail(syms[point].column, "the decimal point must come before a leading 'P'");
+        }
+        leftP = ps;
+      } else if (pAt > lastDigit) {
+        if (point != n && point > pAt && syms[point].kind == '.') {
+          return Fail(syms[point].column, "a decimal point after a trailing 'P'");
+        }
+        rightP = ps;
+      } else {
+        return Fail(syms[pAt].column, "'P' between digit positions");
+      }
+    }
+
+    // The cells, left to right, with each digit position's power of ten.
+    std::size_t intDigits = 0, fracDigits = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+      if (!isDigit(i)) continue;
+      if (i < point && leftP == 0) {
+        ++intDigits;
+      } else {
+        ++fracDigits;
+      }
+    }
+    const char pointChar = options.decimalComma ? ',' : '.';
+    const char groupChar = options.decimalComma ? '.' : ',';
+    int intLeft = static_cast<int>(intDigits);
+    int fracSeen = 0;
+    out.cells_.clear();
+    out.cells_.reserve(n + 1);
+    for (std::size_t i = 0; i < n; ++i) {
+      const Sym& s = syms[i];
+      detail::Cell cell{kText, 0, 0};
+      if (isDigit(i)) {
+        int exp;
+        if (i < point && leftP == 0) {
+          exp = static_cast<int>(rightP) + --intLeft;
+        } else {
+          exp = -(static_cast<int>(leftP) + ++fracSeen);
+        }
+        cell.exp = static_cast<std::int16_t>(exp);  // made an index below
+        cell.op = s.kind == '9' ? kDigit : (s.kind == floating ? kFloatDigit : kSuppress);
+        cell.ch = '0';
+        out.cells_.push_back(cell);
+        continue;
+      }
+      switch (s.kind) {
+        case 'V':
+        case 'P': continue;
+        case '.': cell = {kPoint, pointChar, 0}; break;
+        case ',': cell = {kInsert, groupChar, 0}; break;
+        case 'B': cell = {kInsert, ' ', 0}; break;
+        case '0':
+        case '/': cell = {kInsert, s.kind, 0}; break;
+        case '+': cell = {kPlus, '+', 0}; break;
+        case '-': cell = {kNeg, '-', 0}; break;
+        case 'C':
+          out.cells_.push_back({kNeg, 'C', 0});
+          cell = {kNeg, 'R', 0};
+          break;
+        case 'D':
+          out.cells_.push_back({kNeg, 'D', 0});
+          cell = {kNeg, 'B', 0};
+          break;
+        case '$': cell = {kText, s.text, 0}; break;
+        default: break;
+      }
+      if (i == floatStart) cell = {kFloatFirst, ' ', 0};
+      out.cells_.push_back(cell);
+    }
+    out.options_ = options;
+    out.maxExp_ =
+        intDigits > 0 ? static_cast<int>(rightP + intDigits) - 1 : -(static_cast<int>(leftP) + 1);
+    out.minExp_ = fracDigits > 0 ? -static_cast<int>(leftP + fracDigits) : static_cast<int>(rightP);
+    // Each digit cell's place among the kept digits, counted from the highest.
+    for (detail::Cell& cell : out.cells_) {
+      if (cell.op == kDigit || cell.op == kSuppress || cell.op == kFloatDigit) {
+        cell.exp = static_cast<std::int16_t>(out.maxExp_ - cell.exp);
+      }
+    }
+    // What the edit needs, read off the cells.
+    const std::size_t width = out.cells_.size();
+    const std::size_t span = static_cast<std::size_t>(out.maxExp_ - out.minExp_ + 1);
+    out.image_.assign(width, ' ');
+    out.placeColumn_.assign(span, 0);
+    out.signCells_.clear();
+    out.suppressFrom_ = -1;
+    std::size_t fixedStop = width;  // the first '9' or point at or after suppression starts
+    for (std::size_t i = 0; i < width; ++i) {
+      const detail::Cell& cell = out.cells_[i];
+      const bool digit = cell.op == kDigit || cell.op == kSuppress || cell.op == kFloatDigit;
+      if (digit)
+        out.placeColumn_[static_cast<std::size_t>(cell.exp)] = static_cast<std::uint16_t>(i);
+      if (out.suppressFrom_ < 0 &&
+          (cell.op == kSuppress || cell.op == kFloatFirst || cell.op == kFloatDigit)) {
+        out.suppressFrom_ = static_cast<int>(i);
+      }
+      if (out.suppressFrom_ >= 0 && fixedStop == width &&
+          (cell.op == kDigit || cell.op == kPoint)) {
+        fixedStop = i;
+      }
+      switch (cell.op) {
+        case kDigit:
+        case kSuppress:
+        case kFloatDigit: out.image_[i] = '0'; break;
+        case kFloatFirst: out.image_[i] = ' '; break;
+        case kPlus:
+          out.image_[i] = '+';
+          out.signCells_.push_back({kPlus, '-', static_cast<std::int16_t>(i)});
+          break;
+        case kNeg:
+          out.image_[i] = ' ';
+          out.signCells_.push_back({kNeg, cell.ch, static_cast<std::int16_t>(i)});
+          break;
+        default: out.image_[i] = cell.ch; break;
+      }
+    }
+    out.stopColumn_.assign(span + 1, static_cast<std::uint16_t>(fixedStop));
+    for (std::size_t k = 0; k < span; ++k) {
+      out.stopColumn_[k] =
+          static_cast<std::uint16_t>(std::min<std::size_t>(out.placeColumn_[k], fixedStop));
+    }
+    out.floatSymbol_ = floating == '$' ? syms[floatStart].text : floating;
+    out.fill_ = suppress == '*' ? '*' : ' ';
+    out.suppressed_ = suppress != 0 || floating != 0;
+    out.zeroIsBlank_ = options.blankWhenZero || (out.suppressed_ && nines == 0 && suppress != '*');
+    out.zeroIsStars_ = suppress == '*' && nines == 0;
+    return true;
+  }
+};
+
+std::optional<Picture> Picture::Compile(std::string_view picture, Options options,
+                                        PictureProblem& problem) {
+  PictureCompiler compiler{picture, options, {}, {}};
+  Picture compiled;
+  if (!compiler.Read() || !compiler.Build(compiled)) {
+    problem = std::move(compiler.problem);
+    return std::nullopt;
+  }
+  return compiled;
+}
+
+Picture::Picture(std::string_view picture, Options options) {
+  PictureProblem problem;
+  std::optional<Picture> compiled = Compile(picture, options, problem);
+  if (!compiled) throw PictureError(std::move(problem));
+  *this = std::move(*compiled);
+}
+
+std::optional<PictureProblem> CheckPicture(std::string_view picture, Options options) {
+  PictureProblem problem;
+  if (Picture::Compile(picture, options, problem)) return std::nullopt;
+  return problem;
+}
+
+}  // namespace RV_COM6B::Cobol

@@ -1,0 +1,163 @@
+// SPDX-License-Identifier: MIT
+// COBOL's own numeric editing: a MOVE of a number into a numeric-edited
+// PICTURE, by the language's rules, beside the routine's NumEditStr.
+//
+// Texts are code page 932 bytes, as elsewhere in the library; the Utf8
+// entries convert as NumEditStrUtf8 does. The currency symbol of a picture
+// is '$' or byte 0x5C ('\', shown as '¥'), and the result shows the one the
+// picture used.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "NumEditUtf8.h"
+#include "RV_COM6B.h"
+
+namespace RV_COM6B::Cobol {
+
+/// What a COBOL program says outside the PICTURE that changes the edit.
+struct Options {
+  /// SPECIAL-NAMES. DECIMAL-POINT IS COMMA: ',' is the picture's decimal
+  /// point and '.' its grouping symbol, in the picture and in the result.
+  /// The value keeps the plain number's '.' as its point.
+  bool decimalComma = false;
+  /// The item's BLANK WHEN ZERO: a value of zero edits to spaces.
+  bool blankWhenZero = false;
+  bool operator==(const Options&) const = default;
+};
+
+/// Why a picture was refused, as a compiler says it.
+struct PictureProblem {
+  std::size_t column = 0;  // 1-based byte column of the symbol at fault
+  std::string rule;        // one line of ASCII: the language's rule it breaks
+  /// "PICTURE: column 5: …".
+  std::string Message() const;
+};
+
+/// Thrown by the Picture constructor for a picture the language refuses.
+class PictureError : public std::invalid_argument {
+ public:
+  explicit PictureError(PictureProblem problem);
+  const PictureProblem& Problem() const { return problem_; }
+
+ private:
+  PictureProblem problem_;
+};
+
+/// Thrown by Picture::Edit for a value that is not a plain number.
+class ValueError : public std::invalid_argument {
+ public:
+  using std::invalid_argument::invalid_argument;
+};
+
+/// The one-line message for a value that is not a plain number:
+/// "VALUE: «…» is not a number …", in UTF-8.
+std::string NotANumberMessage(std::string_view value);
+
+/// The outcome of a one-shot edit, or of an edit of UTF-8 texts.
+using Outcome = Utf8Edit;
+
+namespace detail {
+/// One step of an edit: what the picture puts in one column.
+struct Cell {
+  std::uint8_t op;   // Op in CobolPicture.cpp
+  char ch;           // the character it shows, where it has one
+  std::int16_t exp;  // a digit position's place among the kept digits, highest first
+};
+}  // namespace detail
+
+/// A numeric-edited picture compiled once, to edit many values. Copyable;
+/// editing changes nothing, so threads may share one.
+class Picture {
+ public:
+  /// Compiles `picture`; throws PictureError when the language refuses it.
+  explicit Picture(std::string_view picture, Options options = {});
+  /// The compiled picture, or std::nullopt with the reason in `problem`.
+  static std::optional<Picture> Compile(std::string_view picture, Options options,
+                                        PictureProblem& problem);
+
+  /// The edited text of `value`; throws ValueError when `value` is not a
+  /// plain number (IsPlainNumber).
+  std::string Edit(std::string_view value) const;
+  /// The same, and sets `status` to what the edit did.
+  std::string Edit(std::string_view value, EditStatus& status) const;
+  /// Appends the edited text of `value` to `out` and sets `status`; false,
+  /// with `out` and `status` untouched, when `value` is not a plain number.
+  /// Allocates nothing when `out` has the capacity.
+  bool EditTo(std::string_view value, std::string& out, EditStatus& status) const;
+  bool EditTo(std::string_view value, std::string& out) const;
+  /// Writes the edited text over the Width() bytes at `out`, which must have
+  /// room for them; false, writing nothing, when `value` is not a plain
+  /// number. Allocates nothing.
+  bool EditTo(std::string_view value, char* out, EditStatus& status) const;
+  bool EditTo(std::string_view value, char* out) const;
+
+  /// Columns of every result.
+  std::size_t Width() const { return cells_.size(); }
+  /// The options it was compiled with.
+  const Options& GetOptions() const { return options_; }
+  /// Digit positions before and after the decimal point (P counts as a
+  /// digit position of the value, not of the result).
+  int IntegerDigits() const { return maxExp_ + 1; }
+  int FractionDigits() const { return -minExp_; }
+
+ private:
+  Picture() = default;
+  friend struct PictureCompiler;
+
+  std::vector<detail::Cell> cells_;
+  Options options_;
+  // The edit, read off the cells once: the result of a value of all zeros
+  // with nothing suppressed; the column of each kept digit place; the
+  // columns a negative value changes; where suppression starts, and for each
+  // place of the first digit other than '0' where it stops.
+  std::string image_;
+  std::vector<std::uint16_t> placeColumn_;
+  std::vector<std::uint16_t> stopColumn_;
+  std::vector<detail::Cell> signCells_;  // `exp` holds the column
+  int suppressFrom_ = -1;
+  int maxExp_ = 0;            // highest power of ten the picture keeps
+  int minExp_ = 0;            // lowest
+  char floatSymbol_ = 0;      // '+', '-', or the currency byte; 0 for none
+  char fill_ = ' ';           // what a suppressed position shows: ' ' or '*'
+  bool suppressed_ = false;   // has Z, '*' or a floating string
+  bool zeroIsBlank_ = false;  // a value of zero edits to spaces
+  bool zeroIsStars_ = false;  // ... to '*' but for the decimal point
+};
+
+/// One-shot edit of code page 932 texts: `error` holds a PictureProblem's
+/// message or NotANumberMessage, else `text` the result.
+Outcome Edit(std::string_view value, std::string_view picture, Options options = {});
+
+/// Lints a picture by the language's rules: the problem, or std::nullopt.
+std::optional<PictureProblem> CheckPicture(std::string_view picture, Options options = {});
+
+/// A picture given in UTF-8 ('¥' and '\' both the currency byte 0x5C),
+/// compiled once, to edit UTF-8 values with the same results as EditUtf8.
+class PictureUtf8 {
+ public:
+  /// The compiled picture, or std::nullopt with "PICTURE: …" in `error`; a
+  /// column in it counts characters of the UTF-8 text.
+  static std::optional<PictureUtf8> Compile(std::string_view picture, Options options,
+                                            std::string& error);
+  /// The edit of `value`; its text in UTF-8 ('¥' for byte 0x5C).
+  Outcome Edit(std::string_view value) const;
+  std::size_t Width() const { return raw_.Width(); }
+  const Picture& Raw() const { return raw_; }
+
+ private:
+  explicit PictureUtf8(Picture raw) : raw_(std::move(raw)) {}
+  Picture raw_;
+};
+
+/// One-shot edit of UTF-8 texts.
+Outcome EditUtf8(std::string_view value, std::string_view picture, Options options = {});
+
+}  // namespace RV_COM6B::Cobol

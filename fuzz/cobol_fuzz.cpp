@@ -1,0 +1,72 @@
+// SPDX-License-Identifier: MIT
+// Fuzz target: COBOL's editing, the one-shot entry against the compiled
+// picture's every entry, both against the plain reference reading, and the
+// UTF-8 entries against the raw ones. The first byte holds the options, the
+// second splits the rest into value and picture.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "CobolPicture.h"
+#include "CobolReference.h"
+#include "Cp932.h"
+
+namespace {
+
+void Check(bool ok) {
+  if (!ok) __builtin_trap();
+}
+
+using namespace RV_COM6B::Cobol;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < 2) return 0;
+  const std::string_view input(reinterpret_cast<const char*>(data), size);
+  const Options options{.decimalComma = (data[0] & 1) != 0, .blankWhenZero = (data[0] & 2) != 0};
+  const std::string_view rest = input.substr(2);
+  const std::size_t split = std::min<std::size_t>(data[1], rest.size());
+  const std::string_view value = rest.substr(0, split);
+  const std::string_view picture = rest.substr(split);
+
+  const Outcome once = Edit(value, picture, options);
+  PictureProblem problem;
+  const std::optional<Picture> compiled = Picture::Compile(picture, options, problem);
+  Check(compiled.has_value() == !CheckPicture(picture, options).has_value());
+  if (!compiled) {
+    // Refused with one line naming a column inside the picture.
+    Check(once.error == problem.Message() && once.text.empty());
+    Check(problem.column >= 1 && problem.column <= picture.size() + 1);
+    Check(problem.rule.find('\n') == std::string::npos);
+    return 0;
+  }
+  const std::optional<CobolReference::Result> reference =
+      CobolReference::Edit(value, picture, options.decimalComma, options.blankWhenZero);
+  std::string appended = "ab";
+  RV_COM6B::EditStatus status{true, true, true};
+  const bool edited = compiled->EditTo(value, appended, status);
+  Check(edited == reference.has_value() && edited == once.ok());
+  if (!edited) {
+    Check(appended == "ab" && status == (RV_COM6B::EditStatus{true, true, true}));
+    Check(once.error == NotANumberMessage(value));
+    return 0;
+  }
+  // Every entry gives the reference's text and status.
+  Check(appended == "ab" + reference->text);
+  Check(once.text == reference->text && reference->text.size() == compiled->Width());
+  const RV_COM6B::EditStatus want{.overflow = reference->overflow,
+                                  .truncated = reference->truncated};
+  Check(status == want && once.status == want);
+  std::string out(compiled->Width(), '#');
+  RV_COM6B::EditStatus direct;
+  Check(compiled->EditTo(value, out.data(), direct) && out == reference->text && direct == want);
+
+  // UTF-8: the same, with the currency byte shown as U+00A5.
+  if (Cp932::SameInCp932(value) && Cp932::SameInCp932(picture)) {
+    const Outcome utf8 = EditUtf8(value, picture, options);
+    Check(utf8.ok() && utf8.text == Cp932::ToUtf8(reference->text) && utf8.status == want);
+  }
+  return 0;
+}

@@ -1,0 +1,253 @@
+// SPDX-License-Identifier: MIT
+// COBOL's numeric editing: the rules of each kind of picture symbol, the
+// refusals a compiler gives, and the entries around the compiled picture.
+#include "CobolPicture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+namespace {
+
+using RV_COM6B::EditStatus;
+using namespace RV_COM6B::Cobol;
+
+struct Case {
+  std::string_view value;
+  std::string_view picture;
+  std::string_view want;
+  bool overflow = false;
+  bool truncated = false;
+  Options options = {};
+};
+
+constexpr Options kComma{.decimalComma = true};
+constexpr Options kBlank{.blankWhenZero = true};
+
+// Each row is the language's text for a MOVE of the value into the picture.
+const Case kCases[] = {
+    // Digits, simple insertion, fixed signs and currency.
+    {"1234.5", "9,999.99", "1,234.50"},
+    {"-12", "99", "12"},
+    {"311299", "99/99/99", "31/12/99"},
+    {"12", "9B0/9", "1 0/2"},
+    {"-12.5", "99.9CR", "12.5CR"},
+    {"12.5", "99.9DB", "12.5  "},
+    {"-3", "+99", "-03"},
+    {"3", "+99", "+03"},
+    {"3", "99-", "03 "},
+    {"-3", "99-", "03-"},
+    {"5", "$999", "$005"},
+    {"5", "\\999", "\\005"},
+    {"-10", "-$ZZZZ9.99", "-$   10.00"},
+    {"10", "-$ZZZZ9.99", " $   10.00"},
+    // Zero suppression and replacement.
+    {"1234.5", "ZZZ,ZZ9.99", "  1,234.50"},
+    {"0.5", "ZZZ,ZZ9.99", "      0.50"},
+    {"1234.5", "***,**9.99", "**1,234.50"},
+    {"0.05", "ZZ.ZZ", "  .05"},
+    {"1.5", "ZZ.ZZ", " 1.50"},
+    {"5", "0ZZ9", "0  5"},
+    {"5", "Z0Z9", "   5"},
+    {"5", "*/**9", "****5"},
+    {"105", "Z0Z9", "1005"},
+    // Floating insertion: the string holds one digit fewer than its symbols.
+    {"123", "$$,$$9", "  $123"},
+    {"1234", "$$,$$9", "$1,234"},
+    {"5", "$$$,999", "   $005"},
+    {"-5", "+++9", "  -5"},
+    {"5", "+++9", "  +5"},
+    {"5", "---9", "   5"},
+    {"-5", "++", "-5"},
+    {"0.05", "$$$.$$", "  $.05"},
+    {"-5", "$++9", "$ -5"},
+    {"-5", "+$$$9", "-  $5"},
+    {"5", "$$$9-", "  $5 "},
+    // A value of zero.
+    {"0", "ZZ.ZZ", "     "},
+    {"0", "$ZZZ.ZZCR", "         "},
+    {"0", "$$$.$$", "      "},
+    {"0", "ZZZ.99", "   .00"},
+    {"0", "$***.**", "****.**"},
+    {"0", "***.**CR", "***.****"},
+    {"0", "**,**9", "*****0"},
+    {"-0.001", "ZZ9.99-", "  0.00 ", false, true},
+    {"0", "ZZ9.99", "      ", false, false, kBlank},
+    {"5", "ZZ9.99", "  5.00", false, false, kBlank},
+    // High-order digits lost, fraction digits truncated, never rounded.
+    {"12345", "ZZ9", "345", true},
+    {"12345", "$$$9", "$345", true},
+    {"1.999", "9.99", "1.99", false, true},
+    {"1.990", "9.99", "1.99"},
+    {"-1,234,567.1", "Z,ZZZ,ZZ9.9-", "1,234,567.1-"},
+    {"  \\-7", "ZZ9-", "  7-"},
+    {"7-", "ZZ9-", "  7-"},
+    // P scaling.
+    {"12345", "ZZ9PP", "123", false, true},
+    {"12300", "ZZ9PP", "123"},
+    {"0.0012", "VPP99", "12"},
+    {"0.1234", "PP99", "34", true},
+    // DECIMAL-POINT IS COMMA.
+    {"1234.5", "Z.ZZ9,99", "1.234,50", false, false, kComma},
+    {"0.5", "$$$,$$", "  $,50", false, false, kComma},
+    // Repeat counts and lower case.
+    {"1234.5", "Z(3),ZZ9.9(2)", "  1,234.50"},
+    {"-5", "zz9cr", "  5CR"},
+    {"5", "9(1)", "5"},
+};
+
+TEST(CobolPicture, EditsByTheLanguagesRules) {
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(std::string(c.value) + " under " + std::string(c.picture));
+    const Picture picture(c.picture, c.options);
+    EditStatus status{true, true, true};
+    EXPECT_EQ(picture.Edit(c.value, status), c.want);
+    EXPECT_EQ(status, (EditStatus{.overflow = c.overflow, .truncated = c.truncated}));
+    EXPECT_EQ(picture.Width(), c.want.size());
+    // The one-shot entry, the char* entry and the UTF-8 entry agree.
+    const Outcome once = Edit(c.value, c.picture, c.options);
+    EXPECT_TRUE(once.ok()) << once.error;
+    EXPECT_EQ(once.text, c.want);
+    std::string out(picture.Width(), '#');
+    ASSERT_TRUE(picture.EditTo(c.value, out.data()));
+    EXPECT_EQ(out, c.want);
+    std::string want = std::string(c.want);
+    for (std::size_t at; (at = want.find('\\')) != std::string::npos;) {
+      want.replace(at, 1, "\xC2\xA5");
+    }
+    const Outcome utf8 = EditUtf8(c.value, c.picture, c.options);
+    EXPECT_EQ(utf8.text, want);
+    EXPECT_EQ(utf8.status, status);
+  }
+}
+
+struct Refusal {
+  std::string_view picture;
+  std::size_t column;
+  std::string_view rule;  // a part of the rule's text
+  Options options = {};
+};
+
+const Refusal kRefusals[] = {
+    {"", 1, "empty"},
+    {"Z9Z", 3, "'Z' after '9'"},
+    {"99.9.9", 5, "a second decimal point"},
+    {"99V9.9", 5, "'V' and a decimal point"},
+    {"+++-9", 4, "a second sign"},
+    {"-99+", 4, "a second sign"},
+    {"99CR-", 5, "a second sign"},
+    {"9CR9", 2, "CR must be the rightmost"},
+    {"9+9", 2, "leftmost or rightmost"},
+    {"9$99", 2, "currency symbol must lead"},
+    {"$9\\9", 3, "a second currency symbol"},
+    {"$$Z9", 3, "floating insertion string"},
+    {"Z*9", 2, "'Z' and '*'"},
+    {"++9+", 4, "after the end of its floating"},
+    {"$$.$9", 5, "every digit position must then be"},
+    {"ZZ.Z9", 4, "right of the decimal point"},
+    {"99.", 3, "cannot end with '.'"},
+    {"9,", 2, "cannot end with ','"},
+    {"9P9", 2, "'P' between digit positions"},
+    {"P9P", 3, "one string"},
+    {"PP.99", 3, "point must come before a leading 'P'"},
+    {"BB", 1, "no digit position"},
+    {"$", 1, "no digit position"},
+    {"9X", 2, "'X' is not a symbol"},
+    {"9C", 2, "CR and DB"},
+    {"9(0)", 2, "at least 1"},
+    {"9(", 2, "needs a number"},
+    {"9(3", 2, "needs its ')'"},
+    {"9()", 2, "needs a number"},
+    {"(3)", 1, "must follow a picture symbol"},
+    {"9(2)(2)", 5, "must follow a picture symbol"},
+    {"9CR(2)", 4, "cannot be repeated"},
+    {"9(99999)", 2, "more than 32767"},
+    {"9\x81\x40", 2, "byte 0x81"},
+    {"**9", 1, "BLANK WHEN ZERO", kBlank},
+    {"9,99.", 5, "cannot end with '.'", kComma},
+};
+
+TEST(CobolPicture, RefusesWhatTheLanguageRefuses) {
+  for (const Refusal& r : kRefusals) {
+    SCOPED_TRACE(std::string(r.picture));
+    PictureProblem problem;
+    EXPECT_FALSE(Picture::Compile(r.picture, r.options, problem));
+    EXPECT_EQ(problem.column, r.column) << problem.rule;
+    EXPECT_NE(problem.rule.find(r.rule), std::string::npos) << problem.rule;
+    EXPECT_EQ(problem.Message(),
+              "PICTURE: column " + std::to_string(r.column) + ": " + problem.rule);
+    EXPECT_THROW(Picture(r.picture, r.options), PictureError);
+    const Outcome once = Edit("1", r.picture, r.options);
+    EXPECT_EQ(once.error, problem.Message());
+    EXPECT_TRUE(once.text.empty());
+  }
+}
+
+TEST(CobolPicture, RefusesAValueThatIsNotANumber) {
+  const Picture picture("ZZ9.99");
+  const std::string_view values[] = {
+      "", "abc", "1.", "1 2", "--1", "1,23", std::string_view("1\0", 2)};
+  for (const std::string_view value : values) {
+    SCOPED_TRACE(std::string(value));
+    std::string out = "kept";
+    EditStatus status{true, false, true};
+    EXPECT_FALSE(picture.EditTo(value, out, status));
+    EXPECT_EQ(out, "kept");
+    EXPECT_EQ(status, (EditStatus{true, false, true}));
+    EXPECT_THROW(picture.Edit(value), ValueError);
+    const Outcome once = Edit(value, "ZZ9.99");
+    EXPECT_EQ(once.error.rfind("VALUE: \xC2\xAB", 0), 0u) << once.error;
+    EXPECT_NE(once.error.find("is not a number"), std::string::npos);
+    EXPECT_EQ(once.error.find('\n'), std::string::npos);
+    EXPECT_EQ(once.error.find('\0'), std::string::npos);
+  }
+  // A long value is quoted in part, and the message stays one short line.
+  const Outcome once = Edit(std::string(5000, 'x'), "9");
+  EXPECT_LT(once.error.size(), 200u);
+}
+
+TEST(CobolPicture, AppendsAndKeepsWhatWasThere) {
+  const Picture picture("$$,$$9.99-");
+  std::string out = "ab";
+  ASSERT_TRUE(picture.EditTo("-1234.5", out));
+  EXPECT_EQ(out, "ab$1,234.50-");
+  EXPECT_EQ(picture.IntegerDigits(), 4);
+  EXPECT_EQ(picture.FractionDigits(), 2);
+}
+
+TEST(CobolPicture, Utf8EntriesConvertAndNameCharacters) {
+  // '¥' and '\' are both the currency symbol, shown as '¥'.
+  std::string error;
+  const auto yen = PictureUtf8::Compile(
+      "\xC2\xA5\xC2\xA5,\xC2\xA5\xC2\xA5"
+      "9",
+      {}, error);
+  ASSERT_TRUE(yen) << error;
+  EXPECT_EQ(yen->Width(), 6u);
+  EXPECT_EQ(yen->Edit("1234").text,
+            "\xC2\xA5"
+            "1,234");
+  EXPECT_EQ(yen->Edit("\xC2\xA5"
+                      "-12")
+                .text,
+            "   \xC2\xA5"
+            "12");
+  // A refused picture's column counts characters, not bytes.
+  EXPECT_FALSE(
+      PictureUtf8::Compile("\xC2\xA5\xC2\xA5"
+                           "9\xE3\x81\x82",
+                           {}, error));
+  EXPECT_EQ(error.rfind("PICTURE: column 4: ", 0), 0u) << error;
+  EXPECT_FALSE(PictureUtf8::Compile("9\xFF", {}, error));
+  EXPECT_EQ(error.rfind("PICTURE: ", 0), 0u) << error;
+  const Outcome bad = yen->Edit(
+      "\xE2\x82\xAC"
+      "5");
+  EXPECT_EQ(bad.error.rfind("VALUE: ", 0), 0u) << bad.error;
+  const Outcome word = yen->Edit("\xE3\x81\x82");
+  EXPECT_NE(word.error.find("\xC2\xAB\xE3\x81\x82\xC2\xBB is not a number"), std::string::npos)
+      << word.error;
+}
+
+}  // namespace

@@ -1,0 +1,36 @@
+// SPDX-License-Identifier: MIT
+// Edits pairs under COBOL's rules for the differential scripts: reads lines
+// FLAGS<TAB>VALUE<TAB>PICTURE (FLAGS: '-', or 'c' for DECIMAL-POINT IS COMMA
+// and 'b' for BLANK WHEN ZERO), code page 932 bytes, and prints the result
+// between brackets, or '!' and the error, one line a pair.
+#include <iostream>
+#include <string>
+#include <string_view>
+
+#include "CobolPicture.h"
+
+int main() {
+  std::ios::sync_with_stdio(false);
+  std::string line;
+  while (std::getline(std::cin, line)) {
+    const std::size_t tab1 = line.find('\t');
+    const std::size_t tab2 = tab1 == std::string::npos ? tab1 : line.find('\t', tab1 + 1);
+    if (tab2 == std::string::npos) {
+      std::cerr << "cobol-batch: expected FLAGS<TAB>VALUE<TAB>PICTURE\n";
+      return 2;
+    }
+    const std::string_view all(line);
+    const std::string_view flags = all.substr(0, tab1);
+    const RV_COM6B::Cobol::Options options{
+        .decimalComma = flags.find('c') != std::string_view::npos,
+        .blankWhenZero = flags.find('b') != std::string_view::npos};
+    const RV_COM6B::Cobol::Outcome outcome =
+        RV_COM6B::Cobol::Edit(all.substr(tab1 + 1, tab2 - tab1 - 1), all.substr(tab2 + 1), options);
+    if (outcome.ok()) {
+      std::cout << '[' << outcome.text << "]\n";
+    } else {
+      std::cout << '!' << outcome.error << '\n';
+    }
+  }
+  return 0;
+}

@@ -1,0 +1,459 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
+"""COBOL's numeric editing in the library against GnuCOBOL's MOVE.
+
+Generates random valid numeric-edited pictures and values for them, moves
+each value into an item of its picture in a COBOL program compiled with
+cobc, edits the same pairs with the library (cobol_batch), and compares the
+texts byte for byte. A difference is allowed only where it is one of
+GnuCOBOL's known departures from the language (DEPARTURES below, each with
+its reason); any other difference fails the run. It then checks every row of
+gnucobol-departures.tsv: the library gives the language's text, and cobc
+still gives the text the table says it gives.
+
+Usage: differential.py --batch PATH [--cobc PATH] [--pairs N] [--seed S]
+                       [--departures TSV] [--keep DIR] [--show N]
+A seed of 0 takes one at random, and says which. Exit status 1 on a
+difference, 2 on a usage error or a missing tool.
+"""
+
+import argparse
+import random
+import shutil
+import subprocess
+import sys
+import tempfile
+from pathlib import Path
+
+HERE = Path(__file__).resolve().parent
+
+# Picture roles: '9' 'Z' '*' '+' '-' 'CR' 'DB' 'B' '0' '/' 'G' (grouping
+# symbol), '.' (decimal point), 'V', 'P', '$' (currency).
+
+
+def render(roles, comma, currency="$", lower=False, counts=False, rng=None):
+    """The picture text of `roles`; `comma`: DECIMAL-POINT IS COMMA."""
+    out = []
+    i = 0
+    while i < len(roles):
+        r = roles[i]
+        text = {"G": "." if comma else ",", ".": "," if comma else ".", "$": currency}.get(r, r)
+        if lower and r in ("Z", "B", "V", "P", "CR", "DB"):
+            text = text.lower()
+        j = i
+        while j < len(roles) and roles[j] == r:
+            j += 1
+        run = j - i
+        if counts and run >= 2 and len(r) == 1 and rng.random() < 0.4:
+            out.append(f"{text}({run})")
+            i = j
+            continue
+        out.append(text)
+        i += 1
+    return "".join(out)
+
+
+class Pic:
+    def __init__(self, roles, comma, blank):
+        self.roles = roles
+        self.comma = comma
+        self.blank = blank
+
+    def digits(self):
+        """Integer and fraction digit places of the value the picture keeps."""
+        floating = self.floating()
+        seen_float = False
+        pos = []
+        for r in self.roles:
+            if r in ("9", "Z", "*"):
+                pos.append(r)
+            elif r == floating:
+                if seen_float:
+                    pos.append(r)
+                seen_float = True
+            elif r in (".", "V"):
+                pos.append(".")
+        point = pos.index(".") if "." in pos else len(pos)
+        ints = point
+        fracs = len(pos) - point - (1 if point < len(pos) else 0)
+        lp = self.roles.count("P") if self.left_p() else 0
+        rp = self.roles.count("P") if not self.left_p() else 0
+        if lp:
+            fracs, ints = fracs + ints, 0
+        return ints + rp, fracs + lp
+
+    def left_p(self):
+        return "P" in self.roles and not any(r in ("9", "Z", "*") for r in
+                                             self.roles[:self.roles.index("P")])
+
+    def floating(self):
+        for sym in ("+", "-", "$"):
+            if self.roles.count(sym) >= 2:
+                return sym
+        return None
+
+
+def gen_picture(rng):
+    comma = rng.random() < 0.15
+    sign = rng.choice(["none"] * 4 + ["lead+", "lead-", "trail+", "trail-", "CR", "DB",
+                                      "float+", "float-"])
+    cur = rng.choice(["none", "none", "fixed", "float"])
+    if sign.startswith("float") and cur == "float":
+        cur = "fixed"
+    floating = sign[-1] if sign.startswith("float") else ("$" if cur == "float" else None)
+    supp = None if floating else rng.choice([None, "Z", "Z", "*"])
+    nint = rng.randint(0, 9)
+    nfrac = rng.choice([0, 0, 0, 1, 2, 2, 3, 5])
+    ints = []
+    if floating:
+        nfloat = rng.randint(2, max(2, nint + 1))
+        ints = [floating] * nfloat + ["9"] * max(0, nint - nfloat + 1)
+    elif supp:
+        nz = rng.randint(1, max(1, nint))
+        ints = [supp] * nz + ["9"] * max(0, nint - nz)
+    else:
+        ints = ["9"] * nint
+    no_nines = "9" not in ints
+    fsym = floating or supp
+    fracs = []
+    if nfrac:
+        if fsym and no_nines and rng.random() < 0.5:
+            fracs = [fsym] * nfrac
+        else:
+            fracs = ["9"] * nfrac
+    # Grouping symbols every three places from the point, and now and then B,
+    # 0 or / between integer places.
+    body = []
+    first_digit = 1 if floating else 0
+    n = len(ints)
+    group = rng.random() < 0.5
+    for k, r in enumerate(ints):
+        body.append(r)
+        left = n - 1 - k
+        if k >= first_digit and 0 < left and left % 3 == 0 and group:
+            body.append("G")
+        elif k < n - 1 and k != first_digit - 1 and rng.random() < 0.06:
+            body.append(rng.choice(["B", "0", "/"]))
+    pscale = None
+    edits = floating or supp or sign != "none" or cur != "none"
+    if edits and not fracs and ints and rng.random() < 0.08 and not (floating and len(ints) == 2):
+        pscale = "right"
+        body += ["P"] * rng.randint(1, 3)
+        if rng.random() < 0.3:
+            body.append("V")
+    elif edits and not ints and fracs == ["9"] * nfrac and nfrac and rng.random() < 0.3:
+        pscale = "left"
+        body += ["V"] * rng.randint(0, 1) + ["P"] * rng.randint(1, 3) + fracs
+        fracs = []
+    if fracs:
+        body.append(".")
+        for k, r in enumerate(fracs):
+            body.append(r)
+            if k < len(fracs) - 1 and rng.random() < 0.05:
+                body.append(rng.choice(["B", "0", "/"]))
+    if not any(r in ("9", "Z", "*") for r in body) and not floating:
+        body = ["9"] + body
+    if body and body[0] in ("."):
+        body = ["9"] + body if not pscale else body
+    roles = []
+    # GnuCOBOL 3.1 refuses a leading P after a sign or currency symbol.
+    if pscale == "left":
+        cur = "none"
+        if sign in ("lead+", "lead-"):
+            sign = "none"
+    if sign in ("lead+", "lead-"):
+        roles.append(sign[-1])
+    if cur == "fixed":
+        roles.append("$")
+    if sign.startswith("float") and cur == "fixed":
+        pass
+    if supp and rng.random() < 0.1 and not roles:
+        roles.append(rng.choice(["B", "0", "/"]))
+    roles += body
+    # GnuCOBOL 3.1 refuses a trailing sign after P, and after a floating
+    # currency string past the point; the language allows both.
+    if pscale == "right" or (floating == "$" and fracs and fracs[0] == "$"):
+        sign = "none"
+    if sign in ("trail+", "trail-"):
+        roles.append(sign[-1])
+    elif sign in ("CR", "DB"):
+        roles.append(sign)
+    if roles[-1] in (".", "G"):
+        roles.append("9")
+    # Only 9, P and V make a numeric item, which DISPLAY shows its own way.
+    if not any(r not in ("9", "P", "V") for r in roles):
+        roles = [r for r in roles if r not in ("P", "V")] or ["9"]
+    blank = supp != "*" and rng.random() < 0.12
+    return Pic(roles, comma, blank)
+
+
+def gen_value(rng, pic):
+    ints, fracs = pic.digits()
+    shape = rng.random()
+    if shape < 0.1:
+        ni, nf = 0, 0
+    elif shape < 0.75:
+        ni, nf = rng.randint(0, max(0, ints)), rng.randint(0, max(0, fracs))
+    else:
+        ni, nf = rng.randint(0, ints + 3), rng.randint(0, fracs + 3)
+    ni, nf = min(ni, 18), min(nf, 10)
+    digits = "".join(rng.choice("0123456789" if rng.random() < 0.8 else "0009") for _ in
+                     range(ni)) or "0"
+    digits = digits.lstrip("0") or "0"
+    frac = "".join(rng.choice("0123456789") for _ in range(nf))
+    if shape < 0.1:
+        frac = rng.choice(["", "0", "000"])
+    negative = rng.random() < 0.4
+    literal = ("-" if negative else "") + digits + (("," if pic.comma else ".") + frac if frac
+                                                    else "")
+    grouped = digits
+    if len(digits) > 3 and rng.random() < 0.3:
+        grouped = f"{int(digits):,}"
+    body = grouped + ("." + frac if frac else "")
+    form = rng.random()
+    if not negative:
+        text = rng.choice([body, body, "+" + body, "\\" + body, "  " + body])
+    elif form < 0.6:
+        text = "-" + body
+    elif form < 0.8:
+        text = body + "-"
+    else:
+        text = "\\-" + body
+    return text, literal
+
+
+def cobol_program(name, comma, items):
+    lines = ["IDENTIFICATION DIVISION.", f"PROGRAM-ID. {name}.", "ENVIRONMENT DIVISION.",
+             "CONFIGURATION SECTION."]
+    if comma:
+        lines += ["SPECIAL-NAMES.", "    DECIMAL-POINT IS COMMA."]
+    lines += ["DATA DIVISION.", "WORKING-STORAGE SECTION.", "01 W-SRC PIC S9(20)V9(12)."]
+    for i, (picture, blank, _) in enumerate(items):
+        lines.append(f"01 E-{i} PIC {picture}{' BLANK WHEN ZERO' if blank else ''}.")
+    lines.append("PROCEDURE DIVISION.")
+    for i, (_, _, literal) in enumerate(items):
+        lines.append(f"    MOVE {literal} TO W-SRC")
+        lines.append(f"    MOVE W-SRC TO E-{i}")
+        lines.append(f'    DISPLAY "[" E-{i} "]"')
+    lines.append("    STOP RUN.")
+    return "\n".join(lines) + "\n"
+
+
+def run_cobol(cobc, workdir, name, comma, items):
+    """GnuCOBOL's text of each item, as bytes between its brackets."""
+    if not items:
+        return []
+    source = workdir / f"{name}.cob"
+    binary = workdir / name
+    source.write_text(cobol_program(name, comma, items), encoding="latin-1")
+    built = subprocess.run([cobc, "-x", "-free", "-O0", "-o", str(binary), str(source)],
+                           capture_output=True, text=True)
+    if built.returncode != 0:
+        sys.exit(f"differential.py: cobc failed on {source}: {built.stderr.strip()[:400]}")
+    out = subprocess.run([str(binary)], capture_output=True, check=True).stdout
+    texts = [line[1:-1] for line in out.split(b"\n")[:-1]]
+    if len(texts) != len(items):
+        sys.exit(f"differential.py: {binary} printed {len(texts)} lines for {len(items)} items")
+    return texts
+
+
+def run_batch(batch, rows):
+    data = "".join(f"{flags}\t{value}\t{picture}\n" for flags, value, picture in rows)
+    out = subprocess.run([batch], input=data.encode("latin-1"), capture_output=True,
+                         check=True).stdout
+    return [line for line in out.split(b"\n")[:-1]]
+
+
+# GnuCOBOL 3.1's departures from the language, each a test on the picture,
+# the value and the two texts (currency shown as '$'). The table
+# gnucobol-departures.tsv holds an example of each with the language's text.
+def columns(pic):
+    """The picture's role at each column of the result."""
+    out = []
+    for r in pic.roles:
+        if r in ("V", "P"):
+            continue
+        out += [r] * (2 if r in ("CR", "DB") else 1)
+    return out
+
+
+def lead_sign_before_currency(pic, value, ours, theirs):
+    """A leading fixed '+' or '-' before the currency symbol, fixed or
+    floating: GnuCOBOL shows the picture's sign character as written,
+    whatever the value's sign, and may show a NUL for the currency or take a
+    floating string's first symbol for a digit position."""
+    r = pic.roles
+    return len(r) > 2 and r[0] in ("+", "-") and r[1] == "$"
+
+
+def insertion_in_suppression(pic, value, ours, theirs):
+    """'0' or '/' inside or right after a zero suppression or floating
+    string: GnuCOBOL shows it even where the digits left of it are
+    suppressed; the language replaces it as it replaces the zeros."""
+    cols = columns(pic)
+    if "0" not in cols and "/" not in cols:
+        return False
+    symbols = {ord(c) for c in "+-$"} if pic.floating() else set()
+
+    def rest(text):
+        return bytes(c for c, role in zip(text, cols) if role not in ("0", "/") and c not in symbols)
+
+    strip = lambda t: rest(t).replace(b" ", b"").replace(b"*", b"")
+    return strip(ours) == strip(theirs)
+
+
+def value_digits(value):
+    """The value's integer and fraction digits."""
+    body = value.strip().strip("+-\\$").replace(",", "")
+    whole, _, frac = body.partition(".")
+    return whole.lstrip("+-\\$"), frac
+
+
+def overflow_starts_significance(pic, value, ours, theirs):
+    """A value that loses high-order digits other than zero: GnuCOBOL ends zero
+    suppression at the lost digits, so the kept leading zeros show (and a
+    floating string's leftmost place may hold one); the language suppresses
+    the zeros the item keeps."""
+    ints, _ = pic.digits()
+    whole, _ = value_digits(value)
+    lost = whole[:max(0, len(whole) - ints)]
+    if not lost.strip("0"):
+        return False
+    first = next((i for i, c in enumerate(ours) if chr(c) in "123456789"), len(ours))
+    return ours[first:] == theirs[first:]
+
+
+def zero_after_truncation(pic, value, ours, theirs):
+    """A value other than zero that keeps only zeros in the item: GnuCOBOL
+    edits it as the value it was (its sign, no all-space or all-'*' item);
+    the language edits the zero the item holds."""
+    whole, frac = value_digits(value)
+    return bool((whole + frac).strip("0")) and not any(chr(c) in "123456789" for c in ours)
+
+
+def currency_before_trailing_sign(pic, value, ours, theirs):
+    """A floating currency string right before a trailing sign: GnuCOBOL takes
+    its last symbol for a trailing currency symbol."""
+    r = pic.roles
+    return len(r) > 2 and r[-1] in ("+", "-") and r[-2] == "$" and pic.floating() == "$"
+
+
+def leading_p_with_sign(pic, value, ours, theirs):
+    """P at the left of the digit positions with a trailing sign: GnuCOBOL
+    takes the wrong digits, and may show a digit in the sign's place."""
+    r = pic.roles
+    return pic.left_p() and r[-1] in ("+", "-", "CR", "DB")
+
+
+DEPARTURES = [leading_p_with_sign, lead_sign_before_currency, insertion_in_suppression, overflow_starts_significance,
+              zero_after_truncation, currency_before_trailing_sign]
+
+
+def compare(args, rng):
+    pairs = []
+    for _ in range(args.pairs):
+        pic = gen_picture(rng)
+        text, literal = gen_value(rng, pic)
+        currency = "\\" if rng.random() < 0.5 else "$"
+        lower = rng.random() < 0.1
+        counts = rng.random() < 0.3
+        seed = rng.random()
+        cobol_picture = render(pic.roles, pic.comma, "$", lower, counts, random.Random(seed))
+        ours_picture = render(pic.roles, pic.comma, currency, lower, counts, random.Random(seed))
+        flags = ("c" if pic.comma else "") + ("b" if pic.blank else "") or "-"
+        pairs.append((pic, text, literal, cobol_picture, ours_picture, flags, currency))
+    with tempfile.TemporaryDirectory() as tmp:
+        workdir = Path(args.keep) if args.keep else Path(tmp)
+        workdir.mkdir(parents=True, exist_ok=True)
+        theirs = [None] * len(pairs)
+        for comma in (False, True):
+            index = [i for i, p in enumerate(pairs) if p[0].comma == comma]
+            items = [(pairs[i][3], pairs[i][0].blank, pairs[i][2]) for i in index]
+            for i, text in zip(index, run_cobol(args.cobc, workdir, "dc" if comma else "pt",
+                                                comma, items)):
+                theirs[i] = text
+    ours = run_batch(args.batch, [(p[5], p[1], p[4]) for p in pairs])
+    agree, departed, failures = 0, {}, []
+    for p, mine, cob in zip(pairs, ours, theirs):
+        if p[6] == "\\":
+            cob = cob.replace(b"$", b"\\")
+        if mine.startswith(b"!"):
+            failures.append((p, mine, cob))
+            continue
+        mine = mine[1:-1]
+        if mine == cob:
+            agree += 1
+            continue
+        for departure in DEPARTURES:
+            if departure(p[0], p[1], mine.replace(b"\\", b"$"), cob.replace(b"\\", b"$")):
+                departed[departure.__name__] = departed.get(departure.__name__, 0) + 1
+                break
+        else:
+            failures.append((p, mine, cob))
+    print(f"{len(pairs)} pairs: {agree} agree with GnuCOBOL, "
+          f"{sum(departed.values())} differ where GnuCOBOL departs from the language, "
+          f"{len(failures)} differ otherwise")
+    for name, n in departed.items():
+        print(f"  {n:6}  {name}")
+    for p, mine, cob in failures[:args.show]:
+        print(f"  value {p[1]!r} picture {p[4]!r} flags {p[5]}: ours {mine!r}, GnuCOBOL {cob!r}")
+    return not failures
+
+
+def check_departures(args):
+    rows = []
+    for line in Path(args.departures).read_text(encoding="utf-8").splitlines():
+        if not line or line.startswith("#"):
+            continue
+        fields = line.split("\t")
+        if len(fields) != 6:
+            sys.exit(f"differential.py: {args.departures}: expected 6 fields: {line!r}")
+        rows.append(fields)
+    ok = True
+    with tempfile.TemporaryDirectory() as tmp:
+        for comma in (False, True):
+            chosen = [r for r in rows if ("c" in r[0]) == comma]
+            items = [(r[2], "b" in r[0], r[1].replace(".", ",") if comma else r[1])
+                     for r in chosen]
+            theirs = run_cobol(args.cobc, Path(tmp), "dt", comma, items)
+            ours = run_batch(args.batch, [(r[0], r[1], r[2]) for r in chosen])
+            for r, cob, mine in zip(chosen, theirs, ours):
+                language, gnucobol = r[3].encode(), r[4].encode()
+                if mine != b"[" + language + b"]":
+                    print(f"  departure row {r[1]!r} {r[2]!r}: ours {mine!r}, the language "
+                          f"{language!r}")
+                    ok = False
+                if cob != gnucobol:
+                    print(f"  departure row {r[1]!r} {r[2]!r}: GnuCOBOL now gives {cob!r}, "
+                          f"the table says {gnucobol!r}")
+                    ok = False
+    print(f"{len(rows)} departures from the language checked: "
+          f"{'each as the table says' if ok else 'some not as the table says'}")
+    return ok
+
+
+def main():
+    parser = argparse.ArgumentParser(prog="differential.py")
+    parser.add_argument("--batch", required=True)
+    parser.add_argument("--cobc", default="cobc")
+    parser.add_argument("--pairs", type=int, default=3000)
+    parser.add_argument("--seed", type=int, default=0)
+    parser.add_argument("--departures", default=str(HERE / "gnucobol-departures.tsv"))
+    parser.add_argument("--keep")
+    parser.add_argument("--show", type=int, default=20)
+    args = parser.parse_args()
+    cobc = shutil.which(args.cobc)
+    if not cobc:
+        print(f"differential.py: {args.cobc} not found (Debian: apt-get install gnucobol3)",
+              file=sys.stderr)
+        return 2
+    args.cobc = cobc
+    seed = args.seed or random.SystemRandom().randrange(1, 2**31)
+    print(f"seed {seed}")
+    ok = compare(args, random.Random(seed))
+    ok = check_departures(args) and ok
+    return 0 if ok else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
