@@ -69,7 +69,7 @@ files_librvnumedit_dev="
   ./usr/include/NumEditUtf8.h
   ./usr/include/Cp932.h
   ./usr/include/rvnumedit.h
-  $libdir/librv_com6b.a
+  $libdir/librvnumedit.a
   $libdir/librvnumedit.so
   $libdir/pkgconfig/rvnumedit.pc
   $libdir/cmake/RvNumEdit/RvNumEditConfig.cmake
