@@ -15,7 +15,7 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-command -v hyperfine >/dev/null || { echo "batch-vs-cut: hyperfine is missing (scripts/setup.sh installs it)" >&2; exit 1; }
+command -v hyperfine >/dev/null || { echo "batch-vs-cut: hyperfine is missing (scripts/setup.sh test installs it)" >&2; exit 1; }
 [[ -x $numedit ]] || { echo "batch-vs-cut: no program at $numedit" >&2; exit 1; }
 /usr/bin/python3 "$here/tools/make-batch-sample.py" "$lines" >"$work/sample.tsv"
 printf 'sample: %s lines, %s bytes\n' "$lines" "$(stat -c %s "$work/sample.tsv")"

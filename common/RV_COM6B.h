@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // RV_COM6B: shared routines of the RV library, free of any GUI dependency.
+// The unit and namespace keep the original program's name; the library they build is rvnumedit.
 //
 // Texts are code page 932 bytes, one byte a character: a double-byte
 // character takes two positions.

@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 # Sets up what is missing, then checks the formatting and builds and runs
 # the whole test suite:
-#   1. every test in a normal build,
+#   1. every test in a normal build (warnings are errors in it, and in 2.),
 #   2. every test again under AddressSanitizer + UndefinedBehaviorSanitizer
 #      (this includes the replay of the fuzz corpus),
 #   3. the fuzzer itself for a bounded time (FUZZ_SECONDS, default 60),
@@ -14,14 +14,14 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
 
-scripts/setup.sh
+scripts/setup.sh test
 
 echo "== format"
 git ls-files -z '*.cpp' '*.h' '*.c' | xargs -0 clang-format --dry-run --Werror
 
 for preset in default asan; do
   echo "== $preset build and tests"
-  cmake --preset "$preset" >/dev/null
+  cmake --preset "$preset" -DNUMEDIT_WERROR=ON >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
   ctest --preset "$preset" -j "$jobs"
 done

@@ -16,7 +16,7 @@ set -eu
 mode=$1 binary=$2
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
-need() { command -v "$1" >/dev/null || fail "$1 is not installed (scripts/setup.sh installs it)"; }
+need() { command -v "$1" >/dev/null || fail "$1 is not installed (scripts/setup.sh test installs it)"; }
 
 # Runs the binary in the environment given as NAME=VALUE arguments, with no
 # other display settings, and with the arguments after "--"; it must print

@@ -21,14 +21,14 @@
 #   - lintian, with its informational and pedantic tags, reports no error
 #     and no warning, and no hardening-no-bindnow.
 # usage: tests/package-check.sh PACKAGE.deb...
-# A tool that is missing is a failure (scripts/setup.sh installs them all).
+# A tool that is missing is a failure (scripts/setup.sh test installs them all).
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 for tool in dpkg-deb dpkg-architecture lintian hardening-check readelf; do
-  command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/setup.sh installs it)"
+  command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/setup.sh test installs it)"
 done
 [ $# -gt 0 ] || fail "usage: tests/package-check.sh PACKAGE.deb..."
 
@@ -73,7 +73,7 @@ files_librvnumedit_dev="
   ./usr/include/PatternProbe.h
   ./usr/include/Cp932.h
   ./usr/include/rvnumedit.h
-  $libdir/librv_com6b.a
+  $libdir/librvnumedit.a
   $libdir/librvnumedit.so
   $libdir/pkgconfig/rvnumedit.pc
   $libdir/cmake/RvNumEdit/RvNumEditConfig.cmake

@@ -2,8 +2,9 @@
 # SPDX-License-Identifier: MIT
 # Installs the library (components Runtime and Development) into a temporary
 # prefix and builds a small consumer against it with find_package(RvNumEdit
-# 1.0): C++ with the static library, C with the shared one, which it must
-# load from the prefix. A version the package is not (2.0) must be refused.
+# 1.0): C++ with the static library (RvNumEdit::rvnumedit, and its former
+# name), C with the shared one, which it must load from the prefix. A version
+# the package is not (2.0) must be refused.
 # Usage: package-test.sh BUILD_DIR CONSUMER_SOURCE CC CXX FLAGS
 set -euo pipefail
 build=$1 source=$2 cc=$3 cxx=$4 flags=$5
@@ -26,7 +27,13 @@ expect() {
     exit 1
   fi
 }
-expect C++ "$("$tmp/build-1.0/consumer")" $'1,234\n\xc2\xa51,234'
+for program in consumer consumer_former_name; do
+  expect C++ "$("$tmp/build-1.0/$program")" $'1,234\n\xc2\xa51,234'
+  if readelf -d "$tmp/build-1.0/$program" | grep librvnumedit >/dev/null; then
+    echo "$program, linked with the static library, needs the shared one" >&2
+    exit 1
+  fi
+done
 expect C "$("$tmp/build-1.0/consumer_c")" "1,234 (1.0.0)"
 library=$(ldd "$tmp/build-1.0/consumer_c" | awk '$1 == "librvnumedit.so.1" { print $3 }')
 if [[ $library != "$tmp/prefix/"* ]]; then

@@ -2,8 +2,10 @@
 # SPDX-License-Identifier: MIT
 # Installs the library (components Runtime and Development) into a temporary
 # prefix, builds the documented C example against it as strict C99 with the
-# flags from pkg-config rvnumedit, runs it, and checks that the library's
-# page (docs/library.md) shows this same program and what it prints.
+# flags from pkg-config rvnumedit, runs it, links it statically
+# (-static and pkg-config --static) and runs it again, and checks that the
+# library's page (docs/library.md) shows this same program and what it
+# prints.
 # Usage: pkgconfig-test.sh BUILD_DIR EXAMPLE_C DOC_PAGE CC FLAGS
 set -euo pipefail
 build=$1 example=$2 page=$3 cc=$4 flags=$5
@@ -16,10 +18,33 @@ done
 pc=$(find "$tmp/prefix" -name rvnumedit.pc)
 [[ -n $pc ]] || { echo "no rvnumedit.pc installed" >&2; exit 1; }
 export PKG_CONFIG_PATH=${pc%/*}
-# shellcheck disable=SC2046,SC2086  # the flags are words
+# shellcheck disable=SC2046,SC2086,SC2206  # the flags are words
 "$cc" -std=c99 -Wall -Wextra -Werror -pedantic $flags -o "$tmp/example" "$example" \
   $(pkg-config --cflags --libs rvnumedit)
 LD_LIBRARY_PATH=$(pkg-config --variable=libdir rvnumedit) "$tmp/example" >"$tmp/output"
+
+# The same program linked with the static library, as -static -lrvnumedit:
+# pkg-config --static adds the C++ run-time the library needs. The
+# sanitizers' run-time cannot be linked -static, so under them only the
+# library's archive is linked statically. Either way the program must not
+# need librvnumedit.so, and must print the same.
+static_libs=$(pkg-config --static --libs rvnumedit)
+if [[ -z $flags ]]; then
+  link=(-static $static_libs)
+else
+  link=(${static_libs/-lrvnumedit/-Wl,-Bstatic -lrvnumedit -Wl,-Bdynamic})
+fi
+"$cc" -std=c99 -Wall -Wextra -Werror -pedantic $flags -o "$tmp/example-static" "$example" \
+  $(pkg-config --cflags rvnumedit) "${link[@]}" 2>"$tmp/static.log" || { cat "$tmp/static.log" >&2; exit 1; }
+if readelf -d "$tmp/example-static" | grep librvnumedit >/dev/null; then
+  echo "the C example linked with ${link[*]} needs librvnumedit.so" >&2
+  exit 1
+fi
+"$tmp/example-static" >"$tmp/output-static"
+if ! diff -u "$tmp/output" "$tmp/output-static" >&2; then
+  echo "the C example linked statically prints otherwise" >&2
+  exit 1
+fi
 
 # The page's section on the C interface: its first C block is the example,
 # the block after it what the example prints.
@@ -38,4 +63,4 @@ if ! diff -u "$tmp/shown" "$tmp/output" >&2; then
   echo "$page says the C example prints otherwise" >&2
   exit 1
 fi
-echo "the documented C example builds with pkg-config rvnumedit as C99 and prints what it says"
+echo "the documented C example builds with pkg-config rvnumedit as C99, shared and static, and prints what it says"
