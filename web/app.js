@@ -145,11 +145,18 @@ async function copy() {
   details.textContent = "結果をコピーしました";
 }
 
+const cannotClose = "このページはブラウザーが閉じさせません。タブを閉じてください。";
+
 function quit() {
+  // Browsers let a script close only a page that a script opened, or one
+  // with nothing in its history; elsewhere they refuse and leave a warning.
+  if (!window.opener && history.length > 1) {
+    message.textContent = cannotClose;
+    return;
+  }
   window.close();
-  // A page the user opened stays open: the browser refuses, and says nothing.
   setTimeout(() => {
-    if (!window.closed) message.textContent = "このページはブラウザーが閉じさせません。タブを閉じてください。";
+    if (!window.closed) message.textContent = cannotClose;
   }, 100);
 }
 
