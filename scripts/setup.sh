@@ -21,6 +21,7 @@ packages=(
   pkgconf python3                               # the library's C and Python consumers (tests)
   python3-dev pybind11-dev python3-pytest       # the Python module and its tests
   python3-dask python3-distributed python3-psutil  # editing on a Dask cluster, and its test
+  emscripten nodejs chromium                    # the WebAssembly build, its npm package and the web page's tests
 )
 
 missing=()
@@ -28,6 +29,8 @@ for package in "${packages[@]}"; do
   status=$(dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null || true)
   [[ $status == installed ]] || missing+=("$package")
 done
+# npm: Debian's nodejs leaves it to a package of its own; NodeSource's has it.
+command -v npm >/dev/null || missing+=(npm)
 [[ ${#missing[@]} -eq 0 ]] && exit 0
 
 echo "Installing: ${missing[*]}" >&2

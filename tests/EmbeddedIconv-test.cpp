@@ -92,8 +92,10 @@ TEST_F(EmbeddedIconv, DecodesEveryCodeAsGlibc) {
 }
 
 TEST_F(EmbeddedIconv, RefusesWhatItCannotConvert) {
-  EXPECT_EQ(Convert(embedded_iconv, to, "\xE2\x82"), "error " + std::to_string(EINVAL));  // cut short
-  EXPECT_EQ(Convert(embedded_iconv, to, "\xC0\x80"), "error " + std::to_string(EILSEQ));  // overlong
+  EXPECT_EQ(Convert(embedded_iconv, to, "\xE2\x82"),
+            "error " + std::to_string(EINVAL));  // cut short
+  EXPECT_EQ(Convert(embedded_iconv, to, "\xC0\x80"),
+            "error " + std::to_string(EILSEQ));  // overlong
   EXPECT_EQ(Convert(embedded_iconv, from, "\x82"), "error " + std::to_string(EINVAL));
   EXPECT_EQ(embedded_iconv_open("EUC-JP", "UTF-8"), reinterpret_cast<iconv_t>(-1));
   // An output buffer too small for the character.

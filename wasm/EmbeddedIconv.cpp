@@ -52,13 +52,14 @@ const std::vector<EncodeEntry>& EncodeTable() {
     // Stable: among codes of the same character, the lowest stays first.
     std::stable_sort(entries.begin(), entries.end(),
                      [](EncodeEntry a, EncodeEntry b) { return a.codePoint < b.codePoint; });
-    entries.erase(std::unique(entries.begin(), entries.end(),
-                              [](EncodeEntry a, EncodeEntry b) { return a.codePoint == b.codePoint; }),
-                  entries.end());
+    entries.erase(
+        std::unique(entries.begin(), entries.end(),
+                    [](EncodeEntry a, EncodeEntry b) { return a.codePoint == b.codePoint; }),
+        entries.end());
     for (const auto& [codePoint, code] : kEncodeExceptions) {
-      const auto at = std::lower_bound(
-          entries.begin(), entries.end(), codePoint,
-          [](EncodeEntry e, std::uint16_t c) { return e.codePoint < c; });
+      const auto at =
+          std::lower_bound(entries.begin(), entries.end(), codePoint,
+                           [](EncodeEntry e, std::uint16_t c) { return e.codePoint < c; });
       if (at != entries.end() && at->codePoint == codePoint) {
         at->code = code;
       } else {
@@ -182,8 +183,8 @@ std::size_t EMBEDDED_ICONV_NAME(iconv)(iconv_t cd, char** in, std::size_t* inLef
   while (*inLeft > 0) {
     unsigned char converted[4];
     int length = 0;
-    const int consumed = ConvertOne(cp932, reinterpret_cast<const unsigned char*>(*in), *inLeft,
-                                    converted, length);
+    const int consumed =
+        ConvertOne(cp932, reinterpret_cast<const unsigned char*>(*in), *inLeft, converted, length);
     if (consumed <= 0) {
       errno = consumed < 0 ? EINVAL : EILSEQ;
       return static_cast<std::size_t>(-1);

@@ -73,8 +73,7 @@ std::size_t rvnumedit_wasm_edit_many(const rvnumedit_pattern* pattern, const cha
 /// The warnings about a pattern (UTF-8 when `utf8`, else code page 932), one
 /// "COLUMN<TAB>TEXT\n" line each; see rvnumedit_wasm_text for the text.
 /// Returns the number of warnings, or -1 with the error.
-int rvnumedit_wasm_lint(const char* pattern, std::size_t length, int utf8,
-                        rvnumedit_error* error) {
+int rvnumedit_wasm_lint(const char* pattern, std::size_t length, int utf8, rvnumedit_error* error) {
   std::string_view bytes(pattern, length);
   Cp932::Encoded encoded;
   if (utf8) {
