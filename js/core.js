@@ -48,8 +48,10 @@ export function bind(instance) {
   const encoder = new TextEncoder();
   const decoder = new TextDecoder();
   let heap = new Uint8Array(w.memory.buffer);
+  let words = new Int32Array(w.memory.buffer);
   // The memory's buffer is replaced whenever the memory grows.
   const bytes = () => (heap.buffer === w.memory.buffer ? heap : (heap = new Uint8Array(w.memory.buffer)));
+  const int32 = () => (words.buffer === w.memory.buffer ? words : (words = new Int32Array(w.memory.buffer)));
 
   const fixed = w.malloc(ERROR_SIZE + 16);
   const errorAt = fixed;
@@ -72,7 +74,7 @@ export function bind(instance) {
     return scratch;
   }
 
-  const u32 = (at) => new DataView(w.memory.buffer).getUint32(at, true);
+  const u32 = (at) => int32()[at >> 2] >>> 0; // `at` is 4-byte aligned
 
   function cString(at) {
     const b = bytes();
@@ -83,7 +85,7 @@ export function bind(instance) {
 
   // Throws the error the last call left, if any.
   function check() {
-    const code = new DataView(w.memory.buffer).getInt32(errorAt, true);
+    const code = int32()[errorAt >> 2];
     if (code === OK) return;
     const message = cString(errorAt + 4);
     if (code === NO_CP932_FORM) throw new RangeError(message);
@@ -117,13 +119,16 @@ export function bind(instance) {
   function putString(name, s, at) {
     const b = bytes();
     const n = s.length;
-    let i = 0;
-    for (; i < n; ++i) {
-      const c = s.charCodeAt(i);
-      if (c >= 0x80) break;
-      b[at + i] = c;
+    // Short ASCII is copied faster here than through the encoder.
+    if (n <= 32) {
+      let i = 0;
+      for (; i < n; ++i) {
+        const c = s.charCodeAt(i);
+        if (c >= 0x80) break;
+        b[at + i] = c;
+      }
+      if (i === n) return n;
     }
-    if (i === n) return n;
     const lone = loneSurrogate(s);
     if (lone) {
       const code = lone.c.toString(16).toUpperCase();
@@ -139,10 +144,15 @@ export function bind(instance) {
 
   function getString(at, length) {
     const b = bytes();
-    if (length <= 64) {
+    if (length <= 32) {
+      let s = "";
       let i = 0;
-      while (i < length && b[at + i] < 0x80) ++i;
-      if (i === length) return String.fromCharCode.apply(null, b.subarray(at, at + length));
+      for (; i < length; ++i) {
+        const c = b[at + i];
+        if (c >= 0x80) break;
+        s += String.fromCharCode(c);
+      }
+      if (i === length) return s;
     }
     return decoder.decode(b.subarray(at, at + length));
   }
@@ -178,7 +188,7 @@ export function bind(instance) {
       const out = at + valueRoom + patternRoom;
       const edit = string ? w.rvnumedit_edit_utf8 : w.rvnumedit_edit;
       const length = edit(at, valueLength, at + valueRoom, patternLength, out, capacity, statusAt, errorAt) >>> 0;
-      const code = new DataView(w.memory.buffer).getInt32(errorAt, true);
+      const code = int32()[errorAt >> 2];
       if (code === BUFFER_TOO_SMALL) {
         capacity = length + 1;
         continue;
@@ -228,11 +238,16 @@ export function bind(instance) {
 
     /** The edit of one value, as numEditStr(value, pattern) gives it. */
     edit(value) {
-      return this.editWithStatus(value).text;
+      return this.#edit(value);
     }
 
     /** The edit of one value and its status flags. */
     editWithStatus(value) {
+      const text = this.#edit(value);
+      return { text, status: u32(statusAt) };
+    }
+
+    #edit(value) {
       const p = this.#live();
       this.#same(value, "VALUE");
       const valueRoom = room(value, this.#string);
@@ -241,8 +256,8 @@ export function bind(instance) {
       const valueLength = this.#string ? putString("VALUE", value, at) : putBytes(value, at);
       const out = at + valueRoom;
       const length = w.rvnumedit_pattern_edit(p, at, valueLength, out, capacity, statusAt, errorAt) >>> 0;
-      check();
-      return { text: this.#string ? getString(out, length) : getBytes(out, length), status: u32(statusAt) };
+      if (int32()[errorAt >> 2] !== OK) check();
+      return this.#string ? getString(out, length) : getBytes(out, length);
     }
 
     /** The edits of an array of values, in one call into the module. */
@@ -254,74 +269,75 @@ export function bind(instance) {
     editManyWithStatus(values) {
       const p = this.#live();
       if (!Array.isArray(values)) throw new TypeError("editMany: expected an array of values");
-      values.forEach((v, i) => this.#same(v, `VALUE ${i}`));
+      const string = this.#string;
+      for (let i = 0; i < values.length; ++i) {
+        const v = values[i];
+        if (string ? typeof v !== "string" : !(v instanceof Uint8Array)) this.#same(v, `VALUE ${i}`);
+      }
       const count = values.length;
       if (count === 0) return { texts: [], statuses: new Uint8Array(0) };
-      const perResult = (this.#string ? 3 : 1) * this.#width + 1;
+      const perResult = (string ? 3 : 1) * this.#width + 1;
+      let inputLength = count;
+      for (let i = 0; i < count; ++i) inputLength += (string ? 3 : 1) * values[i].length;
+      const capacity = count * perResult + 1;
+      const at = reserve(inputLength + capacity + count);
       // Each value ends with a NUL; one with a NUL inside ends there, as in
-      // the routine, so the values are cut there when the module finds one.
-      const run = (values) => {
-        let input;
-        let inputLength;
-        if (this.#string) {
-          input = values.join("\0") + "\0";
-          inputLength = 3 * input.length;
-          if (loneSurrogate(input)) {
-            values.forEach((v, i) => {
-              try {
-                putString("VALUE", v, reserve(3 * v.length));
-              } catch (e) {
-                e.index = i;
-                throw e;
-              }
-            });
+      // the routine. Short ASCII values are copied here, others encoded.
+      const b = bytes();
+      let written = at;
+      for (let i = 0; i < count; ++i) {
+        let v = values[i];
+        if (string) {
+          const n = v.length;
+          let k = 0;
+          for (; k < n; ++k) {
+            const c = v.charCodeAt(k);
+            if (c >= 0x80 || c === 0) break;
+            b[written + k] = c;
+          }
+          if (k === n) {
+            written += n;
+          } else if (v.charCodeAt(k) === 0) {
+            written += k;
+          } else {
+            if (v.indexOf("\0") >= 0) v = v.slice(0, v.indexOf("\0"));
+            try {
+              written += putString("VALUE", v, written);
+            } catch (e) {
+              e.index = i;
+              throw e;
+            }
           }
         } else {
-          inputLength = count;
-          for (const v of values) inputLength += v.length;
+          const end = v.indexOf(0);
+          if (end >= 0) v = v.subarray(0, end);
+          b.set(v, written);
+          written += v.length;
         }
-        const capacity = count * perResult + 1;
-        const at = reserve(inputLength + capacity + count);
-        let written;
-        if (this.#string) {
-          written = putString("VALUE", input, at);
-        } else {
-          const b = bytes();
-          written = 0;
-          for (const v of values) {
-            b.set(v, at + written);
-            written += v.length;
-            b[at + written++] = 0;
-          }
-        }
-        const out = at + inputLength;
-        const statuses = out + capacity;
-        const length = w.rvnumedit_wasm_edit_many(p, at, written, count, out, capacity, statuses, sizeAt, errorAt) >>> 0;
-        return { out, length, statuses, failed: length === 0xffffffff ? u32(sizeAt) : -1 };
-      };
-      let r = run(values);
-      if (r.failed === count) {
-        const cut = this.#string
-          ? values.map((v) => v.split("\0", 1)[0])
-          : values.map((v) => (v.indexOf(0) < 0 ? v : v.subarray(0, v.indexOf(0))));
-        r = run(cut);
+        b[written++] = 0;
       }
-      if (r.failed >= 0) {
+      const out = at + inputLength;
+      const statusesAt = out + capacity;
+      const length = w.rvnumedit_wasm_edit_many(p, at, written - at, count, out, capacity, statusesAt, sizeAt, errorAt) >>> 0;
+      const r = { out, length, statuses: statusesAt };
+      if (length === 0xffffffff) {
         try {
           check();
         } catch (e) {
-          e.index = r.failed;
+          e.index = u32(sizeAt);
           throw e;
         }
       }
       const statuses = bytes().slice(r.statuses, r.statuses + count);
       let texts;
-      if (this.#string) {
+      if (string) {
         texts = decoder.decode(bytes().subarray(r.out, r.out + r.length - 1)).split("\0");
       } else {
+        // One copy out of the module; each result a view of it.
+        const all = getBytes(r.out, r.length);
         texts = new Array(count);
-        for (let i = 0, at = r.out; i < count; ++i, at += this.#width + 1) {
-          texts[i] = getBytes(at, this.#width);
+        for (let i = 0, at = 0; i < count; ++i, at += this.#width + 1) {
+          texts[i] = all.subarray(at, at + this.#width);
         }
       }
       return { texts, statuses };

@@ -184,8 +184,15 @@ function wasmFromBase64(text) {
     const module = await WebAssembly.compile(wasmFromBase64(wasmBase64));
     api = bind(await WebAssembly.instantiate(module, wasmImports(module)));
     document.documentElement.dataset.ready = "true";
-    // What was typed while the library loaded.
-    if (valueBox.value || patternBox.value) convert();
+    // A link may carry the boxes' texts: index.html#value=-12&pattern=---9.
+    const given = new URLSearchParams(location.hash.slice(1));
+    if (given.has("value")) valueBox.value = given.get("value");
+    if (given.has("pattern")) patternBox.value = given.get("pattern");
+    // What was typed while the library loaded, or what the link gave.
+    if (valueBox.value || patternBox.value) {
+      convert();
+      performance.mark("rvnumedit-first-result");
+    }
   } catch (e) {
     message.textContent = `ライブラリを読み込めませんでした: ${e.message}`;
     throw e;

@@ -86,31 +86,32 @@ writeFileSync(
   blank,
   `<!doctype html><html lang="ja"><meta charset="utf-8"><title>blank</title>
 <body style="font: 16px 'IPAPGothic', sans-serif"><p>数値 編集文字 変換実行 終了</p>
-<p style="font: 16px 'IPAGothic', monospace">1234567890 ¥1,234</p></body></html>`,
+<p style="font: 16px 'IPAGothic', monospace">1234567890 ¥1,234</p>
+<script>addEventListener("load", () => performance.mark("blank-loaded"));</script></body></html>`,
 );
 const { context, close } = await launch();
 try {
-  const open = async (url, ready) => {
+  // Measured by the page's own clock from the start of its navigation, to
+  // its first result (the boxes given by the link) or, for the blank page,
+  // its load; either with its fonts ready.
+  const open = async (url, mark) => {
     const tab = await context.newPage();
-    const start = performance.now();
     await tab.goto(url);
-    await ready(tab);
-    const ms = performance.now() - start;
+    const ms = await tab.evaluate(async (mark) => {
+      while (performance.getEntriesByName(mark).length === 0) await new Promise((r) => setTimeout(r, 5));
+      await document.fonts.ready;
+      const fonts = performance.now();
+      return Math.max(performance.getEntriesByName(mark)[0].startTime, fonts);
+    }, mark);
     await tab.close();
     return ms;
   };
-  const pageReady = async (tab) => {
-    await tab.waitForSelector("html[data-ready=true]");
-    await tab.evaluate(() => document.fonts.ready);
-    await tab.fill("#value", "1234.5");
-    await tab.waitForFunction(() => document.getElementById("result").textContent !== "");
-  };
-  const blankReady = (tab) => tab.evaluate(() => document.fonts.ready);
   const pageTimes = [];
   const blankTimes = [];
+  const pageUrl = `${fileUrl(resolve(pagePath))}#value=1234.5&pattern=${encodeURIComponent("¥¥¥,¥¥9.99")}`;
   for (let run = 0; run < pageRuns; ++run) {
-    blankTimes.push(await open(fileUrl(blank), blankReady));
-    pageTimes.push(await open(fileUrl(resolve(pagePath)), pageReady));
+    blankTimes.push(await open(fileUrl(blank), "blank-loaded"));
+    pageTimes.push(await open(pageUrl, "rvnumedit-first-result"));
   }
   const p = median(pageTimes);
   const b = median(blankTimes);
