@@ -210,11 +210,17 @@ export function bind(instance) {
 
   // Frees what a pattern that was never disposed holds, once it is gone.
   const registry =
-    typeof FinalizationRegistry === "function" ? new FinalizationRegistry((p) => w.rvnumedit_pattern_free(p)) : null;
+    typeof FinalizationRegistry === "function"
+      ? new FinalizationRegistry(([p, raw]) => {
+          w.rvnumedit_pattern_free(p);
+          w.rvnumedit_pattern_free(raw);
+        })
+      : null;
 
   /** A pattern analysed once, to edit many values. */
   class NumEditPattern {
     #p = 0;
+    #raw = 0; // a string pattern's code page 932 form, for editMany's ASCII values
     #string;
     #width;
 
@@ -227,7 +233,11 @@ export function bind(instance) {
       check();
       this.#p = p;
       this.#width = w.rvnumedit_pattern_width(p) >>> 0;
-      registry?.register(this, p, this);
+      if (this.#string && w.rvnumedit_wasm_to_cp932(at, length) === 0) {
+        const text = w.rvnumedit_wasm_text(sizeAt);
+        this.#raw = w.rvnumedit_pattern_create(text, u32(sizeAt), errorAt);
+      }
+      registry?.register(this, [p, this.#raw], this);
     }
 
     /** Columns of every result: its width in code page 932 bytes. */
@@ -309,16 +319,19 @@ export function bind(instance) {
             }
           }
         } else {
-          const end = v.indexOf(0);
-          if (end >= 0) v = v.subarray(0, end);
-          b.set(v, written);
-          written += v.length;
+          const n = v.length;
+          let k = 0;
+          while (k < n && v[k] !== 0) {
+            b[written + k] = v[k];
+            ++k;
+          }
+          written += k;
         }
         b[written++] = 0;
       }
       const out = at + inputLength;
       const statusesAt = out + capacity;
-      const length = w.rvnumedit_wasm_edit_many(p, at, written - at, count, out, capacity, statusesAt, sizeAt, errorAt) >>> 0;
+      const length = w.rvnumedit_wasm_edit_many(p, this.#raw, at, written - at, count, out, capacity, statusesAt, sizeAt, errorAt) >>> 0;
       const r = { out, length, statuses: statusesAt };
       if (length === 0xffffffff) {
         try {
@@ -348,7 +361,9 @@ export function bind(instance) {
       if (!this.#p) return;
       registry?.unregister(this);
       w.rvnumedit_pattern_free(this.#p);
+      w.rvnumedit_pattern_free(this.#raw);
       this.#p = 0;
+      this.#raw = 0;
     }
 
     [Symbol.dispose ?? Symbol.for("Symbol.dispose")]() {

@@ -31,14 +31,19 @@ extern "C" {
 
 /// Edits `count` values under `pattern`. The values are at `values`, each
 /// ended by a NUL; the results go to `out` (of `capacity` bytes) the same
-/// way, and each edit's status flags to statuses[i]. Returns the bytes
-/// written; on a failure returns SIZE_MAX with the error, and the value's
-/// index in *failed_index. Values fewer or more than `count` (a value with a
-/// NUL inside) fail with RVNUMEDIT_NULL_ARGUMENT and *failed_index = count.
-std::size_t rvnumedit_wasm_edit_many(const rvnumedit_pattern* pattern, const char* values,
-                                     std::size_t values_length, std::size_t count, char* out,
-                                     std::size_t capacity, std::uint8_t* statuses,
-                                     std::size_t* failed_index, rvnumedit_error* error) {
+/// way, and each edit's status flags to statuses[i]. `raw`, when not null, is
+/// a UTF-8 `pattern`'s code page 932 form: values in ASCII are edited under
+/// it, in place, and only a result that needs it is shown in UTF-8. Returns
+/// the bytes written; on a failure returns SIZE_MAX with the error, and the
+/// value's index in *failed_index (`count` when the values do not match
+/// their count).
+std::size_t rvnumedit_wasm_edit_many(const rvnumedit_pattern* pattern, const rvnumedit_pattern* raw,
+                                     const char* values, std::size_t values_length,
+                                     std::size_t count, char* out, std::size_t capacity,
+                                     std::uint8_t* statuses, std::size_t* failed_index,
+                                     rvnumedit_error* error) {
+  const std::size_t rawWidth = rvnumedit_pattern_width(raw);
+  std::string shown;
   std::size_t written = 0;
   std::size_t at = 0;
   for (std::size_t i = 0; i < count; ++i) {
@@ -48,10 +53,23 @@ std::size_t rvnumedit_wasm_edit_many(const rvnumedit_pattern* pattern, const cha
       Fail(error, RVNUMEDIT_NULL_ARGUMENT, "the values do not match their count");
       return SIZE_MAX;
     }
-    const std::size_t length = static_cast<const char*>(end) - (values + at);
+    const std::string_view value(values + at, static_cast<const char*>(end) - (values + at));
     unsigned status = 0;
-    const std::size_t result = rvnumedit_pattern_edit(pattern, values + at, length, out + written,
-                                                      capacity - written, &status, error);
+    std::size_t result;
+    if (raw != nullptr && 3 * rawWidth < capacity - written && Cp932::SameInCp932(value)) {
+      result = rvnumedit_pattern_edit(raw, value.data(), value.size(), out + written,
+                                      capacity - written, &status, error);
+      const std::string_view bytes(out + written, result);
+      if (error->code == RVNUMEDIT_OK && !Cp932::SameInUtf8(bytes)) {
+        shown.clear();
+        Cp932::AppendUtf8(bytes, shown);
+        std::memcpy(out + written, shown.data(), shown.size());
+        result = shown.size();
+      }
+    } else {
+      result = rvnumedit_pattern_edit(pattern, value.data(), value.size(), out + written,
+                                      capacity - written, &status, error);
+    }
     if (error->code != RVNUMEDIT_OK || written + result >= capacity) {
       *failed_index = i;
       if (error->code == RVNUMEDIT_OK) Fail(error, RVNUMEDIT_BUFFER_TOO_SMALL, "out of room");
@@ -60,7 +78,7 @@ std::size_t rvnumedit_wasm_edit_many(const rvnumedit_pattern* pattern, const cha
     written += result;
     out[written++] = '\0';
     statuses[i] = static_cast<std::uint8_t>(status);
-    at += length + 1;
+    at += value.size() + 1;
   }
   if (at != values_length) {
     *failed_index = count;
@@ -68,6 +86,17 @@ std::size_t rvnumedit_wasm_edit_many(const rvnumedit_pattern* pattern, const cha
     return SIZE_MAX;
   }
   return written;
+}
+
+/// The code page 932 form of a UTF-8 text, in rvnumedit_wasm_text; 0, or -1
+/// when it has none.
+int rvnumedit_wasm_to_cp932(const char* text, std::size_t length) {
+  std::string error;
+  lastText.clear();
+  return Cp932::AppendFromUtf8(std::string_view(text, length), Cp932::Unmappable::Fail, lastText,
+                               error)
+             ? 0
+             : -1;
 }
 
 /// The warnings about a pattern (UTF-8 when `utf8`, else code page 932), one
