@@ -3,7 +3,8 @@
 // same run (figures for bench/README.md, not a test):
 //   - editMany over 1,000,000 typical amounts against a loop of one
 //     Intl.NumberFormat('ja-JP', {minimumFractionDigits: 2}) over the same
-//     numbers; and one edit a call against one format a call;
+//     numbers into an array, as editMany gives its results; and one edit a
+//     call against one format a call;
 //   - the page, opened in headless Chromium until its first result shows,
 //     against a blank page with the same fonts, interleaved, medians.
 //   node bench.mjs PACKAGE_DIR PAGE.html [--page-runs N]
@@ -56,9 +57,12 @@ const some = 200_000;
 // Alternating rounds, so that both sides see the same machine.
 for (let round = 0; round < 5; ++round) {
   many.push(time(() => (sink += pattern.editMany(texts).length)));
+  // The same work as editMany: an array of the texts.
   intl.push(
     time(() => {
-      for (let i = 0; i < count; ++i) sink += format.format(numbers[i]).length;
+      const out = new Array(count);
+      for (let i = 0; i < count; ++i) out[i] = format.format(numbers[i]);
+      sink += out.length;
     }),
   );
   single.push(

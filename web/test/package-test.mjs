@@ -1,18 +1,19 @@
 // SPDX-License-Identifier: MIT
 // The npm package as a user gets it: the tarball installed into an empty
-// project, imported by name, agreeing byte for byte with `numedit --batch`
+// project, imported by name, running the example of docs/web.md with the
+// output it shows, agreeing byte for byte with `numedit --batch`
 // on 120,000 generated cases, as strings and as code page 932 bytes, one
 // call at a time and through editMany; and its errors.
-//   node package-test.mjs RVNUMEDIT.tgz NUMEDIT
+//   node package-test.mjs RVNUMEDIT.tgz NUMEDIT DOCS/web.md
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import { mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 
-const [tarball, numedit] = process.argv.slice(2).map((p) => p && resolve(p));
-if (!numedit) {
-  console.error("usage: node package-test.mjs RVNUMEDIT.tgz NUMEDIT");
+const [tarball, numedit, docs] = process.argv.slice(2).map((p) => p && resolve(p));
+if (!docs) {
+  console.error("usage: node package-test.mjs RVNUMEDIT.tgz NUMEDIT DOCS/web.md");
   process.exit(2);
 }
 
@@ -28,18 +29,17 @@ try {
   const wasmSize = statSync(join(installed, "rvnumedit.wasm")).size;
   assert.ok(wasmSize <= 150 * 1024, `rvnumedit.wasm is ${wasmSize} bytes, over 150 KiB`);
 
-  // A program of the user's: the import is all it needs.
-  writeFileSync(
-    join(project, "example.mjs"),
-    `import { numEditStr, NumEditPattern } from "rvnumedit";
-console.log(JSON.stringify(numEditStr("-1234.5", "--,--9.99")));
-const p = new NumEditPattern("ZZ9.99");
-console.log(JSON.stringify(p.editMany(["1", "12.345"])), p.width);
-p.dispose();
-`,
-  );
+  // The documentation's example, a program of the user's: the import is
+  // all it needs.
+  const page = readFileSync(docs, "utf8");
+  const block = (marker) => {
+    const found = new RegExp(`<!-- ${marker}[^\\n]*-->\\n\`\`\`\\w+\\n([\\s\\S]*?)\`\`\`\\n`).exec(page);
+    assert.ok(found, `no block after <!-- ${marker} in ${docs}`);
+    return found[1];
+  };
+  writeFileSync(join(project, "example.mjs"), block("example: package"));
   const printed = execFileSync("node", ["example.mjs"], { cwd: project, encoding: "utf8" });
-  assert.equal(printed, `"-1,234.50"\n["  1.00"," 12.34"] 6\n`);
+  assert.equal(printed, block("output: package"), "the example's output differs from docs/web.md");
 
   const rv = await import(join(installed, "index.js"));
   checkErrors(rv);
