@@ -386,7 +386,13 @@ export function bind(instance) {
   function isPlainNumber(value) {
     const string = isString("VALUE", value);
     const at = reserve(room(value, string));
-    const length = string ? putString("VALUE", value, at) : putBytes(value, at);
+    let length;
+    try {
+      length = string ? putString("VALUE", value, at) : putBytes(value, at);
+    } catch (e) {
+      if (e instanceof RangeError) return false; // no code page 932 form: no number
+      throw e;
+    }
     const plain = (string ? w.rvnumedit_is_plain_number_utf8 : w.rvnumedit_is_plain_number)(at, length, errorAt);
     return plain === 1;
   }

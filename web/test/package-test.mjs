@@ -75,6 +75,9 @@ function checkErrors(rv) {
   assert.throws(() => p.edit("1"), /used after dispose/);
   assert.equal(rv.isPlainNumber("¥1,234.5"), true);
   assert.equal(rv.isPlainNumber("1,23"), false);
+  assert.equal(rv.isPlainNumber("1\uD800"), false);
+  assert.equal(rv.isPlainNumber("1€"), false);
+  assert.equal(rv.isPlainNumber(new Uint8Array([0x5c, 0x31])), true);
   assert.deepEqual(
     rv.lint("99/99").map((w) => w.column),
     [3],
