@@ -260,6 +260,33 @@ export function bind(instance) {
     #edit(value) {
       const p = this.#live();
       this.#same(value, "VALUE");
+      // Short ASCII under a string pattern: edited under its code page 932
+      // form, and taken as it is when the result is ASCII other than 0x5C
+      // (else edited again the UTF-8 way, which shows those bytes).
+      if (this.#raw && value.length <= 32) {
+        const n = value.length;
+        const at = reserve(n + this.#width + 1);
+        const b = bytes();
+        let i = 0;
+        for (; i < n; ++i) {
+          const c = value.charCodeAt(i);
+          if (c >= 0x80) break;
+          b[at + i] = c;
+        }
+        if (i === n) {
+          const out = at + n;
+          const length = w.rvnumedit_pattern_edit(this.#raw, at, n, out, this.#width + 1, statusAt, errorAt) >>> 0;
+          const r = bytes();
+          let text = "";
+          let k = 0;
+          for (; k < length; ++k) {
+            const c = r[out + k];
+            if (c >= 0x80 || c === 0x5c) break;
+            text += String.fromCharCode(c);
+          }
+          if (k === length && int32()[errorAt >> 2] === OK) return text;
+        }
+      }
       const valueRoom = room(value, this.#string);
       const capacity = (this.#string ? 3 : 1) * this.#width + 1;
       const at = reserve(valueRoom + capacity);
