@@ -7,7 +7,7 @@
 //     call against one format a call;
 //   - the page, opened in headless Chromium until its first result shows,
 //     against a blank page with the same fonts, interleaved, medians.
-//   node bench.mjs PACKAGE_DIR PAGE.html [--page-runs N]
+//   node --expose-gc bench.mjs PACKAGE_DIR PAGE.html [--page-runs N]
 import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
@@ -16,7 +16,7 @@ import { fileUrl, launch } from "./chromium.mjs";
 
 const [packageDir, pagePath] = process.argv.slice(2);
 if (!pagePath) {
-  console.error("usage: node bench.mjs PACKAGE_DIR PAGE.html [--page-runs N]");
+  console.error("usage: node --expose-gc bench.mjs PACKAGE_DIR PAGE.html [--page-runs N]");
   process.exit(2);
 }
 const runsAt = process.argv.indexOf("--page-runs");
@@ -40,7 +40,10 @@ for (let i = 0; i < count; ++i) {
 }
 
 const median = (xs) => [...xs].sort((a, b) => a - b)[xs.length >> 1];
+// Each timed part starts with a collected heap (node --expose-gc), so that
+// none pays for the garbage of the one before.
 const time = (f) => {
+  globalThis.gc?.();
   const start = performance.now();
   f();
   return performance.now() - start;
@@ -78,7 +81,10 @@ for (let round = 0; round < 5; ++round) {
 }
 pattern.dispose();
 const report = (name, ms, base) => console.log(`${name}: ${ms.toFixed(1)} ms, ${(ms / base).toFixed(2)}x Intl.NumberFormat (${base.toFixed(1)} ms)`);
-console.log(`node ${process.version}, ${count} values, medians of 5 alternating rounds (checksum ${sink % 997})`);
+console.log(
+  `node ${process.version}, ${count} values, medians of 5 alternating rounds` +
+    `${globalThis.gc ? ", each from a collected heap" : " (no --expose-gc)"} (checksum ${sink % 997})`,
+);
 report("editMany, 1,000,000 values", median(many), median(intl));
 report("edit, one call a value, 200,000 values", median(single), median(singleIntl));
 
