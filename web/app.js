@@ -181,8 +181,17 @@ function wasmFromBase64(text) {
 
 (async () => {
   try {
-    const module = await WebAssembly.compile(wasmFromBase64(wasmBase64));
-    api = bind(await WebAssembly.instantiate(module, wasmImports(module)));
+    // Compiled at once where the browser allows it on this thread (the
+    // module is small), so the form converts from its first paint.
+    const bytes = wasmFromBase64(wasmBase64);
+    let module;
+    try {
+      module = new WebAssembly.Module(bytes);
+    } catch (e) {
+      if (!(e instanceof RangeError)) throw e;
+      module = await WebAssembly.compile(bytes);
+    }
+    api = bind(new WebAssembly.Instance(module, wasmImports(module)));
     document.documentElement.dataset.ready = "true";
     // A link may carry the boxes' texts: index.html#value=-12&pattern=---9.
     const given = new URLSearchParams(location.hash.slice(1));
