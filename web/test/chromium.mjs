@@ -35,16 +35,31 @@ export async function launch() {
   return { context, close };
 }
 
-// Serves the one file `page` as /index.html (and nothing else) on
-// 127.0.0.1; `requests` lists every path asked for.
-export async function serve(page) {
+const types = { ".html": "text/html; charset=utf-8", ".js": "text/javascript", ".wasm": "application/wasm" };
+
+// Serves the one file `page` as /index.html on 127.0.0.1 and, when given,
+// the files of the npm package's folder under /package/ with an empty
+// page /package/blank.html; `requests` lists every path asked for.
+export async function serve(page, packageDir) {
   const requests = [];
   const body = readFileSync(page);
   const server = createServer((request, response) => {
     requests.push(request.url);
+    const name = request.url.startsWith("/package/") ? request.url.slice("/package/".length) : null;
     if (request.url === "/" || request.url === "/index.html") {
-      response.writeHead(200, { "Content-Type": "text/html; charset=utf-8" });
+      response.writeHead(200, { "Content-Type": types[".html"] });
       response.end(body);
+    } else if (packageDir && name === "blank.html") {
+      response.writeHead(200, { "Content-Type": types[".html"] });
+      response.end('<!doctype html><html lang="en"><meta charset="utf-8"><link rel="icon" href="data:,"><title>blank</title>');
+    } else if (packageDir && /^[a-z.]+\.(js|wasm)$/.test(name ?? "")) {
+      try {
+        const file = readFileSync(join(packageDir, name));
+        response.writeHead(200, { "Content-Type": types[name.slice(name.lastIndexOf("."))] });
+        response.end(file);
+      } catch {
+        response.writeHead(404).end();
+      }
     } else {
       response.writeHead(404).end();
     }

@@ -3,16 +3,18 @@
 // from a static server on 127.0.0.1: no console error, no request past the
 // page itself, a table of cases typed into the boxes giving numedit's
 // results byte for byte with their status, the columns under the ruler, and
-// the form's keys, labels, copy, 空白を表示 and 終了.
-//   node page-test.mjs PAGE.html NUMEDIT
+// the form's keys, labels, copy, 空白を表示 and 終了. And the npm package
+// imported as an ES module by a page of the same server, its .wasm fetched
+// beside it.
+//   node page-test.mjs PAGE.html NUMEDIT PACKAGE_DIR
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import { resolve } from "node:path";
 import { fileUrl, launch, serve } from "./chromium.mjs";
 
-const [pagePath, numedit] = process.argv.slice(2);
-if (!numedit) {
-  console.error("usage: node page-test.mjs PAGE.html NUMEDIT");
+const [pagePath, numedit, packageDir] = process.argv.slice(2);
+if (!packageDir) {
+  console.error("usage: node page-test.mjs PAGE.html NUMEDIT PACKAGE_DIR");
   process.exit(2);
 }
 const page = resolve(pagePath);
@@ -60,7 +62,7 @@ const columnsOf = (c) => {
   return code < 0x80 || code === 0xa5 || code === 0xfffd || (code >= 0xff61 && code <= 0xff9f) ? 1 : 2;
 };
 
-async function checkPage(context, url, { clipboard }) {
+async function checkPage(context, url, { clipboard, keyByKey }) {
   const tab = await context.newPage();
   const problems = [];
   const requests = [];
@@ -80,12 +82,18 @@ async function checkPage(context, url, { clipboard }) {
   await tab.getByRole("button", { name: "終了" }).waitFor();
   assert.equal(await result.textContent(), "", "the result is empty at the start, as in the window");
 
-  // The table, typed key by key: the result follows the typing.
+  // The table, typed key by key (or pasted whole): the result follows the
+  // typing.
   for (const [i, [v, p]] of cases.entries()) {
     await value.fill("");
     await pattern.fill("");
-    await value.pressSequentially(v);
-    await pattern.pressSequentially(p);
+    if (keyByKey) {
+      await value.pressSequentially(v);
+      await pattern.pressSequentially(p);
+    } else {
+      await value.fill(v);
+      await pattern.fill(p);
+    }
     const want = expected[i];
     assert.equal(await result.textContent(), want.text, `result of «${v}» under «${p}» at ${url}`);
     const details = await tab.locator("#details").textContent();
@@ -193,12 +201,46 @@ async function checkPage(context, url, { clipboard }) {
 }
 
 const { context, close } = await launch();
-const server = await serve(page);
+const server = await serve(page, resolve(packageDir));
 try {
-  await checkPage(context, fileUrl(page), { clipboard: false });
+  await checkPage(context, fileUrl(page), { clipboard: false, keyByKey: true });
   await context.grantPermissions(["clipboard-read", "clipboard-write"], { origin: new URL(server.url).origin });
-  await checkPage(context, server.url, { clipboard: true });
+  await checkPage(context, server.url, { clipboard: true, keyByKey: false });
   assert.deepEqual([...new Set(server.requests)], ["/index.html"], "the server was asked for more than the page");
+
+  // The package in a browser: the import loads the module (top-level await)
+  // from beside index.js, as strings and as bytes.
+  const tab = await context.newPage();
+  const problems = [];
+  tab.on("console", (m) => m.type() === "error" && problems.push(m.text()));
+  tab.on("pageerror", (e) => problems.push(e.message));
+  await tab.goto(new URL("/package/blank.html", server.url).href);
+  const got = await tab.evaluate(async () => {
+    const rv = await import("/package/index.js");
+    const p = new rv.NumEditPattern("ZZ9.99");
+    const many = p.editMany(["1", "12.345"]);
+    p.dispose();
+    let error = "";
+    try {
+      rv.numEditStr("1€", "999");
+    } catch (e) {
+      error = `${e.name}: ${e.message}`;
+    }
+    return {
+      text: rv.numEditStr("1234", "¥¥¥,¥¥9"),
+      bytes: [...rv.numEditStr(new Uint8Array([0x31, 0x32]), new Uint8Array([0x5c, 0x5c, 0x39]))],
+      many,
+      error,
+    };
+  });
+  assert.deepEqual(got, {
+    text: execFileSync(numedit, ["1234", "¥¥¥,¥¥9"], { encoding: "utf8" }).replace(/\n$/, ""),
+    bytes: [...execFileSync(numedit, ["--raw", "12", "\\\\9"]).subarray(0, 3)],
+    many: ["  1.00", " 12.34"],
+    error: "RangeError: VALUE: U+20AC «€» at character 2 has no code page 932 form",
+  });
+  assert.deepEqual(problems, [], "console errors importing the package");
+  await tab.close();
   // No cookie set anywhere.
   assert.deepEqual(await context.cookies(), []);
 } finally {
