@@ -9,6 +9,9 @@
 # Prints the path of every package, one a line, as its only standard output
 # (the build's progress goes to standard error); install them with
 #   sudo apt install ./build/package/rvnumedit_<version>_<arch>.deb ...
+# Then, from the WebAssembly build (preset wasm, in BUILD_DIR/wasm), the npm
+# tarball (the line ending in .tgz; npm install it) and the tester page (the
+# line ending in index.html, one file that opens by itself).
 # Usage: scripts/package.sh [BUILD_DIR]
 # CMAKE_BUILD_PARALLEL_LEVEL sets the build's jobs (default: all cores).
 #
@@ -68,3 +71,10 @@ cmake --preset package -B "$build" \
   -DNUMEDIT_PACKAGE_MAINTAINER="$name <$email>" >/dev/null
 cmake --build "$build" -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 packaging/make-debs.sh "$build" "$build" >&3
+# The WebAssembly module, the npm package and the page, with Emscripten's
+# own flags: Debian's native hardening flags are not for it.
+env -u CFLAGS -u CXXFLAGS -u LDFLAGS cmake --preset wasm -B "$build/wasm" >/dev/null
+cmake --build "$build/wasm" -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
+version=$(sed -n 's/^project(RvNumEdit VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+echo "$build/wasm/wasm/rvnumedit-$version.tgz" >&3
+echo "$build/wasm/wasm/web/index.html" >&3

@@ -33,6 +33,7 @@ test  python3-pytest                                  # the Python module's test
 test  python3-dask python3-distributed python3-psutil # editing on a Dask cluster, and its test
 test  postgresql-15 postgresql-server-dev-15          # the PostgreSQL extension (PGXS), its test server and package
 test  gnucobol3                                       # COBOL's own editing checked against a real compiler (tests, bench)
+test  emscripten nodejs chromium                      # the WebAssembly build, its npm package and the web page's tests
 EOF
 )
 
@@ -58,6 +59,8 @@ for package in "${packages[@]}"; do
   status=$(dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null || true)
   [[ $status == installed ]] || missing+=("$package")
 done
+# npm: Debian's nodejs leaves it to a package of its own; NodeSource's has it.
+if [[ $wanted == test ]] && ! command -v npm >/dev/null; then missing+=(npm); fi
 [[ ${#missing[@]} -eq 0 ]] && exit 0
 
 echo "Installing: ${missing[*]}" >&2

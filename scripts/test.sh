@@ -54,6 +54,11 @@ if ! wait "$second_build"; then
   exit 1
 fi
 trap - EXIT
-mapfile -t debs <build/package.list
+# The list also names the npm tarball and the web page, which the tests of
+# the default build cover; these checks are of the Debian packages.
+mapfile -t debs < <(grep '\.deb$' build/package.list)
+for made in $(grep -v '\.deb$' build/package.list); do
+  [[ -s $made ]] || { echo "scripts/package.sh listed $made, which it did not make" >&2; exit 1; }
+done
 tests/package-check.sh "${debs[@]}"
 tests/package-reproducible.sh compare build/repro build/package.list

@@ -51,12 +51,15 @@ build() {
 compare() {
   local dir=$1 first=$2 deb name other
   local -A second shifted
-  for deb in $(cat "$dir/second.list"); do second[$(basename "$deb")]=$deb; done
-  for deb in $(cat "$dir/shifted.list"); do shifted[$(basename "$deb")]=$deb; done
-  [[ -s $first ]] || fail "no packages listed in $first"
-  [[ $(wc -l <"$first") -eq ${#second[@]} ]] ||
-    fail "the builds made different sets of packages: $(xargs -n1 basename <"$first") against ${!second[*]}"
-  for deb in $(cat "$first"); do
+  # The Debian packages only: package.sh lists the npm tarball and the web
+  # page too.
+  debs() { grep '\.deb$' "$1" || true; }
+  for deb in $(debs "$dir/second.list"); do second[$(basename "$deb")]=$deb; done
+  for deb in $(debs "$dir/shifted.list"); do shifted[$(basename "$deb")]=$deb; done
+  [[ -n $(debs "$first") ]] || fail "no packages listed in $first"
+  [[ $(debs "$first" | wc -l) -eq ${#second[@]} ]] ||
+    fail "the builds made different sets of packages: $(debs "$first" | xargs -n1 basename) against ${!second[*]}"
+  for deb in $(debs "$first"); do
     name=$(basename "$deb")
     other=${second[$name]:-}
     [[ -n $other ]] || fail "$name is not in the second build"

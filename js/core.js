@@ -1,0 +1,457 @@
+// SPDX-License-Identifier: MIT
+// The library's calls for JavaScript over an instantiated rvnumedit.wasm:
+// texts in and out, errors as exceptions, compiled patterns freed. Shared by
+// the npm package (index.js) and the tester page, which inlines it.
+
+/** Flags of an edit's status, as the C interface has them. */
+export const EditStatus = Object.freeze({
+  OK: 0,
+  OVERFLOW: 1, // integer digits did not fit: '*' shown, or lost
+  NO_SIGN_ROOM: 2, // the sign had no room: the result is all '*'
+  TRUNCATED: 4, // fraction digits other than '0' were dropped
+});
+
+// Error codes of rvnumedit.h.
+const OK = 0;
+const BUFFER_TOO_SMALL = 1;
+const NO_CP932_FORM = 4;
+const OUT_OF_MEMORY = 6;
+const ERROR_SIZE = 4 + 256; // rvnumedit_error: int code, char message[256]
+
+/**
+ * The imports rvnumedit.wasm asks for: the memory's growth needs no answer,
+ * and anything that would end the program stops the call with an error.
+ */
+export function wasmImports(module) {
+  const imports = {};
+  for (const { module: from, name, kind } of WebAssembly.Module.imports(module)) {
+    if (kind !== "function") continue;
+    imports[from] ??= {};
+    imports[from][name] =
+      name === "emscripten_notify_memory_growth"
+        ? () => {}
+        : (...args) => {
+            throw new Error(`rvnumedit: the WebAssembly module stopped (${name} ${args.join(" ")})`);
+          };
+  }
+  return imports;
+}
+
+/**
+ * The interface over an instance of rvnumedit.wasm. The texts go through
+ * one scratch block of the module's memory, so one instance serves one
+ * call at a time, as JavaScript makes them.
+ */
+export function bind(instance) {
+  const w = instance.exports;
+  w._initialize?.();
+  const encoder = new TextEncoder();
+  const decoder = new TextDecoder();
+  let heap = new Uint8Array(w.memory.buffer);
+  let words = new Int32Array(w.memory.buffer);
+  // The memory's buffer is replaced whenever the memory grows.
+  const bytes = () => (heap.buffer === w.memory.buffer ? heap : (heap = new Uint8Array(w.memory.buffer)));
+  const int32 = () => (words.buffer === w.memory.buffer ? words : (words = new Int32Array(w.memory.buffer)));
+
+  const fixed = w.malloc(ERROR_SIZE + 16);
+  const errorAt = fixed;
+  const statusAt = fixed + ERROR_SIZE; // unsigned
+  const sizeAt = statusAt + 4; // size_t
+  let scratch = 0;
+  let scratchSize = 0;
+
+  // Scratch room for n bytes; may grow the memory.
+  function reserve(n) {
+    if (n > scratchSize) {
+      if (scratch) w.free(scratch);
+      scratchSize = Math.max(n, 2 * scratchSize, 1024);
+      scratch = w.malloc(scratchSize);
+      if (!scratch) {
+        scratchSize = 0;
+        throw new RangeError("rvnumedit: out of memory");
+      }
+    }
+    return scratch;
+  }
+
+  const u32 = (at) => int32()[at >> 2] >>> 0; // `at` is 4-byte aligned
+
+  function cString(at) {
+    const b = bytes();
+    let end = at;
+    while (b[end] !== 0) ++end;
+    return decoder.decode(b.subarray(at, end));
+  }
+
+  // Throws the error the last call left, if any.
+  function check() {
+    const code = int32()[errorAt >> 2];
+    if (code === OK) return;
+    const message = cString(errorAt + 4);
+    if (code === NO_CP932_FORM) throw new RangeError(message);
+    if (code === OUT_OF_MEMORY) throw new RangeError(`rvnumedit: ${message}`);
+    throw new Error(`rvnumedit: ${message}`);
+  }
+
+  // The place of a lone surrogate in s, in characters from 1, as the
+  // library counts them; 0 when s is well formed.
+  function loneSurrogate(s) {
+    if (s.isWellFormed ? s.isWellFormed() : !/[\uD800-\uDFFF]/.test(s)) return null;
+    let character = 0;
+    for (let i = 0; i < s.length; ++i) {
+      ++character;
+      const c = s.charCodeAt(i);
+      if (c >= 0xd800 && c <= 0xdbff) {
+        const next = s.charCodeAt(i + 1);
+        if (next >= 0xdc00 && next <= 0xdfff) {
+          ++i;
+          continue;
+        }
+        return { c, character };
+      }
+      if (c >= 0xdc00 && c <= 0xdfff) return { c, character };
+    }
+    return null;
+  }
+
+  // Writes string s as UTF-8 at `at`, which has room for 3 * s.length
+  // bytes; returns its length. A lone surrogate has no code page 932 form.
+  function putString(name, s, at) {
+    const b = bytes();
+    const n = s.length;
+    // Short ASCII is copied faster here than through the encoder.
+    if (n <= 32) {
+      let i = 0;
+      for (; i < n; ++i) {
+        const c = s.charCodeAt(i);
+        if (c >= 0x80) break;
+        b[at + i] = c;
+      }
+      if (i === n) return n;
+    }
+    const lone = loneSurrogate(s);
+    if (lone) {
+      const code = lone.c.toString(16).toUpperCase();
+      throw new RangeError(`${name}: U+${code} at character ${lone.character} has no code page 932 form`);
+    }
+    return encoder.encodeInto(s, b.subarray(at, at + 3 * n)).written;
+  }
+
+  function putBytes(data, at) {
+    bytes().set(data, at);
+    return data.length;
+  }
+
+  function getString(at, length) {
+    const b = bytes();
+    if (length <= 32) {
+      let s = "";
+      let i = 0;
+      for (; i < length; ++i) {
+        const c = b[at + i];
+        if (c >= 0x80) break;
+        s += String.fromCharCode(c);
+      }
+      if (i === length) return s;
+    }
+    return decoder.decode(b.subarray(at, at + length));
+  }
+
+  const getBytes = (at, length) => bytes().slice(at, at + length);
+
+  // Whether a text is given as a string (UTF-8 rules) or as bytes (code
+  // page 932); anything else is a TypeError.
+  function isString(name, text) {
+    if (typeof text === "string") return true;
+    if (text instanceof Uint8Array) return false;
+    throw new TypeError(`${name}: expected a string or a Uint8Array, not ${text === null ? "null" : typeof text}`);
+  }
+
+  const room = (text, string) => (string ? 3 * text.length : text.length);
+
+  // One edit through the C interface: the result and its status flags.
+  function editOnce(value, pattern) {
+    const string = isString("VALUE", value);
+    if (isString("PATTERN", pattern) !== string) {
+      throw new TypeError("VALUE and PATTERN must both be strings or both Uint8Arrays");
+    }
+    const put = string ? (name, t, at) => putString(name, t, at) : (name, t, at) => putBytes(t, at);
+    const valueRoom = room(value, string);
+    const patternRoom = room(pattern, string);
+    // The result is as wide as the pattern in force (10 for the empty one),
+    // and a column takes at most 3 bytes of UTF-8.
+    let capacity = (string ? 3 : 1) * Math.max(patternRoom, 10) + 1;
+    for (;;) {
+      const at = reserve(valueRoom + patternRoom + capacity);
+      const valueLength = put("VALUE", value, at);
+      const patternLength = put("PATTERN", pattern, at + valueRoom);
+      const out = at + valueRoom + patternRoom;
+      const edit = string ? w.rvnumedit_edit_utf8 : w.rvnumedit_edit;
+      const length = edit(at, valueLength, at + valueRoom, patternLength, out, capacity, statusAt, errorAt) >>> 0;
+      const code = int32()[errorAt >> 2];
+      if (code === BUFFER_TOO_SMALL) {
+        capacity = length + 1;
+        continue;
+      }
+      check();
+      return { text: string ? getString(out, length) : getBytes(out, length), status: u32(statusAt) };
+    }
+  }
+
+  /** Edits `value` under `pattern`: both strings, or both Uint8Arrays. */
+  function numEditStr(value, pattern) {
+    return editOnce(value, pattern).text;
+  }
+
+  /** numEditStr, with the edit's status flags (EditStatus). */
+  function numEditStatus(value, pattern) {
+    return editOnce(value, pattern);
+  }
+
+  // Frees what a pattern that was never disposed holds, once it is gone.
+  const registry =
+    typeof FinalizationRegistry === "function"
+      ? new FinalizationRegistry(([p, raw]) => {
+          w.rvnumedit_pattern_free(p);
+          w.rvnumedit_pattern_free(raw);
+        })
+      : null;
+
+  /** A pattern analysed once, to edit many values. */
+  class NumEditPattern {
+    #p = 0;
+    #raw = 0; // a string pattern's code page 932 form, for editMany's ASCII values
+    #string;
+    #width;
+
+    constructor(pattern) {
+      this.#string = isString("PATTERN", pattern);
+      const at = reserve(room(pattern, this.#string));
+      const length = this.#string ? putString("PATTERN", pattern, at) : putBytes(pattern, at);
+      const create = this.#string ? w.rvnumedit_pattern_create_utf8 : w.rvnumedit_pattern_create;
+      const p = create(at, length, errorAt);
+      check();
+      this.#p = p;
+      this.#width = w.rvnumedit_pattern_width(p) >>> 0;
+      if (this.#string && w.rvnumedit_wasm_to_cp932(at, length) === 0) {
+        const text = w.rvnumedit_wasm_text(sizeAt);
+        this.#raw = w.rvnumedit_pattern_create(text, u32(sizeAt), errorAt);
+      }
+      registry?.register(this, [p, this.#raw], this);
+    }
+
+    /** Columns of every result: its width in code page 932 bytes. */
+    get width() {
+      this.#live();
+      return this.#width;
+    }
+
+    /** The edit of one value, as numEditStr(value, pattern) gives it. */
+    edit(value) {
+      return this.#edit(value);
+    }
+
+    /** The edit of one value and its status flags. */
+    editWithStatus(value) {
+      const text = this.#edit(value);
+      return { text, status: u32(statusAt) };
+    }
+
+    #edit(value) {
+      const p = this.#live();
+      this.#same(value, "VALUE");
+      // Short ASCII under a string pattern: edited under its code page 932
+      // form, and taken as it is when the result is ASCII other than 0x5C
+      // (else edited again the UTF-8 way, which shows those bytes).
+      if (this.#raw && value.length <= 32) {
+        const n = value.length;
+        const at = reserve(n + this.#width + 1);
+        const b = bytes();
+        let i = 0;
+        for (; i < n; ++i) {
+          const c = value.charCodeAt(i);
+          if (c >= 0x80) break;
+          b[at + i] = c;
+        }
+        if (i === n) {
+          const out = at + n;
+          const length = w.rvnumedit_pattern_edit(this.#raw, at, n, out, this.#width + 1, statusAt, errorAt) >>> 0;
+          const r = bytes();
+          let text = "";
+          let k = 0;
+          for (; k < length; ++k) {
+            const c = r[out + k];
+            if (c >= 0x80 || c === 0x5c) break;
+            text += String.fromCharCode(c);
+          }
+          if (k === length && int32()[errorAt >> 2] === OK) return text;
+        }
+      }
+      const valueRoom = room(value, this.#string);
+      const capacity = (this.#string ? 3 : 1) * this.#width + 1;
+      const at = reserve(valueRoom + capacity);
+      const valueLength = this.#string ? putString("VALUE", value, at) : putBytes(value, at);
+      const out = at + valueRoom;
+      const length = w.rvnumedit_pattern_edit(p, at, valueLength, out, capacity, statusAt, errorAt) >>> 0;
+      if (int32()[errorAt >> 2] !== OK) check();
+      return this.#string ? getString(out, length) : getBytes(out, length);
+    }
+
+    /** The edits of an array of values, in one call into the module. */
+    editMany(values) {
+      return this.editManyWithStatus(values).texts;
+    }
+
+    /** editMany, with each edit's status flags. */
+    editManyWithStatus(values) {
+      const p = this.#live();
+      if (!Array.isArray(values)) throw new TypeError("editMany: expected an array of values");
+      const string = this.#string;
+      for (let i = 0; i < values.length; ++i) {
+        const v = values[i];
+        if (string ? typeof v !== "string" : !(v instanceof Uint8Array)) this.#same(v, `VALUE ${i}`);
+      }
+      const count = values.length;
+      if (count === 0) return { texts: [], statuses: new Uint8Array(0) };
+      const perResult = (string ? 3 : 1) * this.#width + 1;
+      let inputLength = count;
+      for (let i = 0; i < count; ++i) inputLength += (string ? 3 : 1) * values[i].length;
+      const capacity = count * perResult + 1;
+      const at = reserve(inputLength + capacity + count);
+      // Each value ends with a NUL; one with a NUL inside ends there, as in
+      // the routine. Short ASCII values are copied here, others encoded.
+      const b = bytes();
+      let written = at;
+      for (let i = 0; i < count; ++i) {
+        let v = values[i];
+        if (string) {
+          const n = v.length;
+          let k = 0;
+          for (; k < n; ++k) {
+            const c = v.charCodeAt(k);
+            if (c >= 0x80 || c === 0) break;
+            b[written + k] = c;
+          }
+          if (k === n) {
+            written += n;
+          } else if (v.charCodeAt(k) === 0) {
+            written += k;
+          } else {
+            if (v.indexOf("\0") >= 0) v = v.slice(0, v.indexOf("\0"));
+            try {
+              written += putString("VALUE", v, written);
+            } catch (e) {
+              e.index = i;
+              throw e;
+            }
+          }
+        } else {
+          const n = v.length;
+          let k = 0;
+          while (k < n && v[k] !== 0) {
+            b[written + k] = v[k];
+            ++k;
+          }
+          written += k;
+        }
+        b[written++] = 0;
+      }
+      const out = at + inputLength;
+      const statusesAt = out + capacity;
+      const length = w.rvnumedit_wasm_edit_many(p, this.#raw, at, written - at, count, out, capacity, statusesAt, sizeAt, errorAt) >>> 0;
+      const r = { out, length, statuses: statusesAt };
+      if (length === 0xffffffff) {
+        try {
+          check();
+        } catch (e) {
+          e.index = u32(sizeAt);
+          throw e;
+        }
+      }
+      const statuses = bytes().slice(r.statuses, r.statuses + count);
+      let texts;
+      if (string) {
+        texts = decoder.decode(bytes().subarray(r.out, r.out + r.length - 1)).split("\0");
+      } else {
+        // One copy out of the module; each result a view of it.
+        const all = getBytes(r.out, r.length);
+        texts = new Array(count);
+        for (let i = 0, at = 0; i < count; ++i, at += this.#width + 1) {
+          texts[i] = all.subarray(at, at + this.#width);
+        }
+      }
+      return { texts, statuses };
+    }
+
+    /** Frees the compiled pattern now; it may not be used after. */
+    dispose() {
+      if (!this.#p) return;
+      registry?.unregister(this);
+      w.rvnumedit_pattern_free(this.#p);
+      w.rvnumedit_pattern_free(this.#raw);
+      this.#p = 0;
+      this.#raw = 0;
+    }
+
+    [Symbol.dispose ?? Symbol.for("Symbol.dispose")]() {
+      this.dispose();
+    }
+
+    #live() {
+      if (!this.#p) throw new Error("NumEditPattern: used after dispose()");
+      return this.#p;
+    }
+
+    #same(value, name) {
+      if (isString(name, value) !== this.#string) {
+        throw new TypeError(`${name}: the pattern was given as a ${this.#string ? "string" : "Uint8Array"}; so must the value be`);
+      }
+    }
+  }
+
+  /** Whether the routine reads `value` as a plain number. */
+  function isPlainNumber(value) {
+    const string = isString("VALUE", value);
+    const at = reserve(room(value, string));
+    let length;
+    try {
+      length = string ? putString("VALUE", value, at) : putBytes(value, at);
+    } catch (e) {
+      if (e instanceof RangeError) return false; // no code page 932 form: no number
+      throw e;
+    }
+    const plain = (string ? w.rvnumedit_is_plain_number_utf8 : w.rvnumedit_is_plain_number)(at, length, errorAt);
+    return plain === 1;
+  }
+
+  /** What in `pattern` does not mean what it seems: [{column, text}]. */
+  function lint(pattern) {
+    const string = isString("PATTERN", pattern);
+    const at = reserve(room(pattern, string));
+    const length = string ? putString("PATTERN", pattern, at) : putBytes(pattern, at);
+    if (w.rvnumedit_wasm_lint(at, length, string ? 1 : 0, errorAt) < 0) check();
+    const text = w.rvnumedit_wasm_text(sizeAt);
+    const lines = getString(text, u32(sizeAt)).split("\n");
+    lines.pop();
+    return lines.map((line) => {
+      const tab = line.indexOf("\t");
+      return { column: Number(line.slice(0, tab)), text: line.slice(tab + 1) };
+    });
+  }
+
+  /** One word for status flags: "overflow", "no-sign-room", "truncated" or "ok". */
+  function statusWord(status) {
+    return cString(w.rvnumedit_status_word(status >>> 0));
+  }
+
+  return {
+    numEditStr,
+    numEditStatus,
+    NumEditPattern,
+    isPlainNumber,
+    lint,
+    statusWord,
+    EditStatus,
+    version: cString(w.rvnumedit_version()),
+  };
+}

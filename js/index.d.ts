@@ -1,0 +1,81 @@
+// SPDX-License-Identifier: MIT
+// Types of the rvnumedit package.
+
+/**
+ * A text of the routine: a string, read with the rules of the library's
+ * UTF-8 entry ('\' and '¥' both mean the currency byte 0x5C, the result's
+ * 0x5C comes back as '¥', each byte of a double-byte character split by the
+ * edit as one U+FFFD), or a Uint8Array of raw code page 932 bytes, whose
+ * result is a Uint8Array too. A NUL ends either text.
+ */
+export type Text = string | Uint8Array;
+/** The result's kind follows the input's: a string for a string. */
+export type ResultOf<T extends Text> = T extends string ? string : Uint8Array;
+
+/** Status flags of an edit: what the edit did that its result may not show. */
+export declare const EditStatus: Readonly<{
+  OK: 0;
+  /** Integer digits did not fit: '*' shown, or lost. */
+  OVERFLOW: 1;
+  /** The sign had no room: the result is all '*'. */
+  NO_SIGN_ROOM: 2;
+  /** Fraction digits other than '0' were dropped (never rounded). */
+  TRUNCATED: 4;
+}>;
+
+/** An edit's result and its status flags (a sum of EditStatus flags). */
+export interface Edited<R extends Text> {
+  text: R;
+  status: number;
+}
+
+/**
+ * Edits `value` under `pattern` (both strings or both Uint8Arrays). Throws
+ * RangeError with the library's message ("VALUE: U+20AC «€» at character 3
+ * has no code page 932 form") for a character with no code page 932 form,
+ * TypeError for anything but a string or a Uint8Array.
+ */
+export declare function numEditStr<T extends Text>(value: T, pattern: T): ResultOf<T>;
+/** numEditStr, with the edit's status flags. */
+export declare function numEditStatus<T extends Text>(value: T, pattern: T): Edited<ResultOf<T>>;
+
+/**
+ * A pattern analysed once, to edit many values with the results numEditStr
+ * gives. It holds memory inside the WebAssembly module: dispose() frees it
+ * at once (or use `using`); a pattern never disposed is freed after it has
+ * been garbage-collected (FinalizationRegistry), at the engine's pace.
+ */
+export declare class NumEditPattern<T extends Text = string> {
+  constructor(pattern: T);
+  /** Columns of every result: its width in code page 932 bytes. */
+  readonly width: number;
+  /** The edit of one value of the pattern's kind. */
+  edit(value: T): ResultOf<T>;
+  editWithStatus(value: T): Edited<ResultOf<T>>;
+  /**
+   * The edits of many values, in one call into the module. A value that
+   * cannot be edited throws, with its place in `index` of the error.
+   */
+  editMany(values: readonly T[]): ResultOf<T>[];
+  editManyWithStatus(values: readonly T[]): { texts: ResultOf<T>[]; statuses: Uint8Array };
+  /** Frees the compiled pattern; using it after throws. */
+  dispose(): void;
+  [Symbol.dispose](): void;
+}
+
+/** Whether the routine reads `value` as a plain number. */
+export declare function isPlainNumber(value: Text): boolean;
+
+/** A finding about a pattern: its 1-based byte column and what it means here. */
+export interface PatternWarning {
+  column: number;
+  text: string;
+}
+/** What in `pattern` does not mean what it seems; [] when nothing. */
+export declare function lint(pattern: Text): PatternWarning[];
+
+/** One word for status flags: "overflow", "no-sign-room", "truncated" or "ok". */
+export declare function statusWord(status: number): string;
+
+/** The library's version, e.g. "1.0.0". */
+export declare const version: string;

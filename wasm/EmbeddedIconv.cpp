@@ -1,0 +1,207 @@
+// SPDX-License-Identifier: MIT
+// iconv_open, iconv and iconv_close for the WebAssembly build, which has no
+// glibc: the two conversions the library opens, UTF-8 to CP932 and back,
+// from tables made from glibc's converter (Cp932Table.inc), so that every
+// character converts to the same bytes as in the desktop library. Linked
+// before the C library, these replace its iconv.
+#include <iconv.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "Cp932Table.inc"
+
+// The native test builds this file under other names, beside glibc's iconv.
+#ifndef EMBEDDED_ICONV_NAME
+#define EMBEDDED_ICONV_NAME(name) name
+#endif
+
+namespace {
+
+struct Descriptor {
+  bool toCp932;
+};
+Descriptor toCp932{true};
+Descriptor toUtf8{false};
+
+constexpr unsigned kTrails = 0xFC - 0x40 + 1;
+
+bool IsLead(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+
+unsigned LeadIndex(unsigned char b) { return b <= 0x9F ? b - 0x81 : b - 0xE0 + (0x9F - 0x81 + 1); }
+
+// The code page 932 code of every character above ASCII, sorted by code
+// point: the lowest code that decodes to it, unless glibc says otherwise.
+struct EncodeEntry {
+  std::uint16_t codePoint;
+  std::uint16_t code;  // a single byte is its own value
+};
+
+const std::vector<EncodeEntry>& EncodeTable() {
+  static const std::vector<EncodeEntry> table = [] {
+    std::vector<EncodeEntry> entries;
+    for (unsigned i = 0; i < sizeof kDecode / sizeof kDecode[0]; ++i) {
+      if (kDecode[i] == 0) continue;
+      const unsigned leadIndex = i / kTrails;
+      const unsigned lead = leadIndex <= 0x9F - 0x81 ? 0x81 + leadIndex : 0xE0 + leadIndex - 31;
+      entries.push_back({kDecode[i], static_cast<std::uint16_t>(lead << 8 | (0x40 + i % kTrails))});
+    }
+    // Stable: among codes of the same character, the lowest stays first.
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](EncodeEntry a, EncodeEntry b) { return a.codePoint < b.codePoint; });
+    entries.erase(
+        std::unique(entries.begin(), entries.end(),
+                    [](EncodeEntry a, EncodeEntry b) { return a.codePoint == b.codePoint; }),
+        entries.end());
+    for (const auto& [codePoint, code] : kEncodeExceptions) {
+      const auto at =
+          std::lower_bound(entries.begin(), entries.end(), codePoint,
+                           [](EncodeEntry e, std::uint16_t c) { return e.codePoint < c; });
+      if (at != entries.end() && at->codePoint == codePoint) {
+        at->code = code;
+      } else {
+        entries.insert(at, {codePoint, code});
+      }
+    }
+    return entries;
+  }();
+  return table;
+}
+
+// The code of `codePoint`, 0 when it has none.
+unsigned Encode(char32_t codePoint) {
+  if (codePoint < 0x80) return codePoint;
+  if (codePoint > 0xFFFF) return 0;
+  const auto& table = EncodeTable();
+  const auto at = std::lower_bound(table.begin(), table.end(), codePoint,
+                                   [](EncodeEntry e, char32_t c) { return e.codePoint < c; });
+  return at != table.end() && at->codePoint == codePoint ? at->code : 0;
+}
+
+// Decodes one strict UTF-8 character at `in`; its length, 0 when invalid,
+// or -1 when `left` bytes end before it does.
+int DecodeUtf8(const unsigned char* in, std::size_t left, char32_t& c) {
+  const unsigned char b0 = in[0];
+  int length;
+  char32_t min;
+  if (b0 < 0x80) {
+    c = b0;
+    return 1;
+  } else if (b0 >= 0xC2 && b0 <= 0xDF) {
+    length = 2, min = 0x80, c = b0 & 0x1F;
+  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+    length = 3, min = 0x800, c = b0 & 0x0F;
+  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+    length = 4, min = 0x10000, c = b0 & 0x07;
+  } else {
+    return 0;
+  }
+  for (int i = 1; i < length; ++i) {
+    if (static_cast<std::size_t>(i) >= left) return -1;
+    if ((in[i] & 0xC0) != 0x80) return 0;
+    c = (c << 6) | (in[i] & 0x3F);
+  }
+  if (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return 0;
+  return length;
+}
+
+int EncodeUtf8(char32_t c, unsigned char* out) {
+  if (c < 0x80) {
+    out[0] = static_cast<unsigned char>(c);
+    return 1;
+  }
+  if (c < 0x800) {
+    out[0] = static_cast<unsigned char>(0xC0 | (c >> 6));
+    out[1] = static_cast<unsigned char>(0x80 | (c & 0x3F));
+    return 2;
+  }
+  out[0] = static_cast<unsigned char>(0xE0 | (c >> 12));
+  out[1] = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F));
+  out[2] = static_cast<unsigned char>(0x80 | (c & 0x3F));
+  return 3;
+}
+
+// Converts one character from `in` into `converted`: bytes consumed, 0 for
+// no form or an invalid sequence (EILSEQ), -1 for one cut short (EINVAL).
+int ConvertOne(bool toCp932, const unsigned char* in, std::size_t left, unsigned char* converted,
+               int& length) {
+  if (toCp932) {
+    char32_t c;
+    const int consumed = DecodeUtf8(in, left, c);
+    if (consumed <= 0) return consumed;
+    const unsigned code = Encode(c);
+    if (code == 0 && c != 0) return 0;
+    if (code > 0xFF) {
+      converted[0] = static_cast<unsigned char>(code >> 8);
+      converted[1] = static_cast<unsigned char>(code);
+      length = 2;
+    } else {
+      converted[0] = static_cast<unsigned char>(code);
+      length = 1;
+    }
+    return consumed;
+  }
+  const unsigned char b = in[0];
+  char32_t c;
+  int consumed = 1;
+  if (b < 0x80) {
+    c = b;
+  } else if (b >= 0xA1 && b <= 0xDF) {
+    c = 0xFF61 + (b - 0xA1);
+  } else if (IsLead(b)) {
+    if (left < 2) return -1;
+    const unsigned char trail = in[1];
+    if (trail < 0x40 || trail > 0xFC) return 0;
+    c = kDecode[LeadIndex(b) * kTrails + (trail - 0x40)];
+    if (c == 0) return 0;
+    consumed = 2;
+  } else {
+    return 0;
+  }
+  length = EncodeUtf8(c, converted);
+  return consumed;
+}
+
+}  // namespace
+
+extern "C" {
+
+iconv_t EMBEDDED_ICONV_NAME(iconv_open)(const char* to, const char* from) {
+  if (std::strcmp(to, "CP932") == 0 && std::strcmp(from, "UTF-8") == 0) return &toCp932;
+  if (std::strcmp(to, "UTF-8") == 0 && std::strcmp(from, "CP932") == 0) return &toUtf8;
+  errno = EINVAL;
+  return reinterpret_cast<iconv_t>(-1);
+}
+
+std::size_t EMBEDDED_ICONV_NAME(iconv)(iconv_t cd, char** in, std::size_t* inLeft, char** out,
+                                       std::size_t* outLeft) {
+  if (in == nullptr || *in == nullptr) return 0;  // no shift state to reset or write
+  const bool cp932 = static_cast<Descriptor*>(cd)->toCp932;
+  while (*inLeft > 0) {
+    unsigned char converted[4];
+    int length = 0;
+    const int consumed =
+        ConvertOne(cp932, reinterpret_cast<const unsigned char*>(*in), *inLeft, converted, length);
+    if (consumed <= 0) {
+      errno = consumed < 0 ? EINVAL : EILSEQ;
+      return static_cast<std::size_t>(-1);
+    }
+    if (static_cast<std::size_t>(length) > *outLeft) {
+      errno = E2BIG;
+      return static_cast<std::size_t>(-1);
+    }
+    std::memcpy(*out, converted, length);
+    *out += length;
+    *outLeft -= length;
+    *in += consumed;
+    *inLeft -= consumed;
+  }
+  return 0;
+}
+
+int EMBEDDED_ICONV_NAME(iconv_close)(iconv_t) { return 0; }
+
+}  // extern "C"

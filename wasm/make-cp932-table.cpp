@@ -1,0 +1,119 @@
+// SPDX-License-Identifier: MIT
+// Writes Cp932Table.inc, the code page 932 tables of the WebAssembly build,
+// from this system's glibc converter, so that the build without iconv
+// converts every character as the desktop library does:
+//   c++ -std=c++20 -O2 wasm/make-cp932-table.cpp -o /tmp/gen && /tmp/gen > wasm/Cp932Table.inc
+#include <iconv.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The converted bytes of `in` under cd, or "" when it has no form.
+std::string Convert(iconv_t cd, const std::string& in) {
+  char buffer[16];
+  char* inPtr = const_cast<char*>(in.data());
+  std::size_t inLeft = in.size();
+  char* outPtr = buffer;
+  std::size_t outLeft = sizeof buffer;
+  iconv(cd, nullptr, nullptr, nullptr, nullptr);
+  if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1) ||
+      inLeft != 0) {
+    return {};
+  }
+  return std::string(buffer, outPtr);
+}
+
+std::string Utf8(char32_t c) {
+  std::string s;
+  if (c < 0x80) {
+    s += static_cast<char>(c);
+  } else if (c < 0x800) {
+    s += static_cast<char>(0xC0 | (c >> 6));
+    s += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    s += static_cast<char>(0xE0 | (c >> 12));
+    s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    s += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    s += static_cast<char>(0xF0 | (c >> 18));
+    s += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    s += static_cast<char>(0x80 | (c & 0x3F));
+  }
+  return s;
+}
+
+// The code point of a UTF-8 text of one character; 0 when it is not one.
+char32_t CodePoint(const std::string& s) {
+  const auto b = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+  if (s.size() == 1) return b(0);
+  if (s.size() == 2) return ((b(0) & 0x1F) << 6) | (b(1) & 0x3F);
+  if (s.size() == 3) return ((b(0) & 0x0F) << 12) | ((b(1) & 0x3F) << 6) | (b(2) & 0x3F);
+  return 0;
+}
+
+}  // namespace
+
+int main() {
+  iconv_t toUtf8 = iconv_open("UTF-8", "CP932");
+  iconv_t toCp932 = iconv_open("CP932", "UTF-8");
+  if (toUtf8 == reinterpret_cast<iconv_t>(-1) || toCp932 == reinterpret_cast<iconv_t>(-1)) {
+    std::perror("make-cp932-table: iconv_open");
+    return 1;
+  }
+  // Double-byte codes: 60 lead bytes (0x81-0x9F, 0xE0-0xFC) by 189 trail
+  // bytes (0x40-0xFC); a code that forms no character maps to 0.
+  std::vector<std::uint16_t> decode;
+  std::map<char32_t, unsigned> firstCode;  // the lowest code of each character
+  for (unsigned lead = 0x81; lead <= 0xFC; ++lead) {
+    if (lead > 0x9F && lead < 0xE0) continue;
+    for (unsigned trail = 0x40; trail <= 0xFC; ++trail) {
+      const std::string pair{static_cast<char>(lead), static_cast<char>(trail)};
+      const char32_t c = trail == 0x7F ? 0 : CodePoint(Convert(toUtf8, pair));
+      decode.push_back(static_cast<std::uint16_t>(c));
+      if (c != 0) firstCode.emplace(c, lead << 8 | trail);
+    }
+  }
+  // Encoding: where glibc's code for a character is not the lowest code
+  // that decodes to it (a single byte is its own value, 0 no form).
+  std::vector<std::pair<char32_t, unsigned>> exceptions;
+  for (char32_t c = 0x80; c <= 0x10FFFF; ++c) {
+    if (c >= 0xD800 && c <= 0xDFFF) continue;
+    const std::string bytes = Convert(toCp932, Utf8(c));
+    unsigned code = 0;
+    for (unsigned char b : bytes) code = code << 8 | b;
+    if (bytes.size() > 2 || (code != 0 && c > 0xFFFF)) {
+      std::fprintf(stderr, "make-cp932-table: U+%04X takes a form the tables cannot hold\n",
+                   static_cast<unsigned>(c));
+      return 1;
+    }
+    const auto first = firstCode.find(c);
+    const unsigned expected = first == firstCode.end() ? 0 : first->second;
+    if (code != expected) exceptions.emplace_back(c, code);
+  }
+  std::printf(
+      "// SPDX-License-Identifier: MIT\n"
+      "// Code page 932 as glibc's converter has it; written by make-cp932-table.cpp.\n"
+      "// kDecode: the code point of each double-byte code (lead 0x81-0x9F, 0xE0-0xFC\n"
+      "// by trail 0x40-0xFC), 0 for none. kEncodeExceptions: characters whose code\n"
+      "// is not the lowest that decodes to them, by code point (0: no form).\n"
+      "inline constexpr unsigned short kDecode[%zu] = {\n",
+      decode.size());
+  for (std::size_t i = 0; i < decode.size(); ++i) {
+    std::printf("%s0x%04X,%s", i % 10 == 0 ? "    " : " ", decode[i],
+                i % 10 == 9 || i + 1 == decode.size() ? "\n" : "");
+  }
+  std::printf("};\ninline constexpr unsigned short kEncodeExceptions[%zu][2] = {\n",
+              exceptions.size());
+  for (const auto& [c, code] : exceptions) {
+    std::printf("    {0x%04X, 0x%04X},\n", static_cast<unsigned>(c), code);
+  }
+  std::printf("};\n");
+  iconv_close(toUtf8);
+  iconv_close(toCp932);
+}

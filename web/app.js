@@ -1,0 +1,209 @@
+// SPDX-License-Identifier: MIT
+// The tester page's behaviour, as the window's: the result follows the two
+// boxes, Enter and 変換実行 convert, hovering the result tells its width and
+// what the edit did, 終了 closes the page where the browser lets it. Runs
+// inside web/build.mjs's script, after core.js, with `wasmBase64` defined.
+
+const $ = (id) => document.getElementById(id);
+const valueBox = $("value");
+const patternBox = $("pattern");
+const result = $("result");
+const ruler = $("ruler");
+const strip = $("strip");
+const details = $("details");
+const warnings = $("warnings");
+const message = $("message");
+
+let api = null;
+let shown = ""; // the result's text, exactly
+
+// The ruler for `columns` columns (ten at least): "1234567890", then a '.'
+// a column, a '+' at every fifth and the number of tens at every tenth.
+function rulerText(columns) {
+  const designed = "1234567890";
+  if (columns <= designed.length) return designed;
+  const at = Array.from({ length: columns }, () => ".");
+  for (let c = 1; c <= designed.length; ++c) at[c - 1] = designed[c - 1];
+  for (let c = 15; c <= columns; c += 5) at[c - 1] = "+";
+  for (let tens = 2; tens * 10 <= columns; ++tens) {
+    const number = String(tens);
+    for (let i = 0; i < number.length; ++i) at[tens * 10 - number.length + i] = number[i];
+  }
+  return at.join("");
+}
+
+// Columns a character of a result takes on a code page 932 screen.
+function columnsOf(c) {
+  const code = c.codePointAt(0);
+  return code < 0x80 || code === 0xa5 || code === 0x203e || code === 0xfffd || (code >= 0xff61 && code <= 0xff9f)
+    ? 1
+    : 2;
+}
+
+// Shows `text` in the result: ASCII as it is, other characters each in a
+// cell as wide as its columns, spaces marked for 空白を表示. The element's
+// text stays exactly `text`.
+function showResult(text) {
+  shown = text;
+  const fragment = document.createDocumentFragment();
+  let run = "";
+  const flush = () => {
+    if (run) fragment.append(run);
+    run = "";
+  };
+  let columns = 0;
+  for (const c of text) {
+    const width = columnsOf(c);
+    columns += width;
+    if (c === " ") {
+      flush();
+      const cell = document.createElement("span");
+      cell.className = "sp";
+      cell.textContent = " ";
+      fragment.append(cell);
+    } else if (c.charCodeAt(0) < 0x80) {
+      run += c;
+    } else {
+      flush();
+      const cell = document.createElement("span");
+      cell.className = width === 2 ? "c2" : "c1";
+      cell.textContent = c;
+      fragment.append(cell);
+    }
+  }
+  flush();
+  result.replaceChildren(fragment);
+  ruler.textContent = rulerText(columns);
+  strip.scrollLeft = 0;
+  return columns;
+}
+
+const statusLines = (status) => {
+  const lines = [];
+  if (status === 0) lines.push("値は収まっています");
+  if (status & api.EditStatus.OVERFLOW) lines.push("桁あふれ: 整数部の桁が収まりません");
+  if (status & api.EditStatus.NO_SIGN_ROOM) lines.push("符号の入る桁がありません");
+  if (status & api.EditStatus.TRUNCATED) lines.push("小数部の桁を切り捨てました");
+  return lines;
+};
+
+function convert() {
+  if (!api) return;
+  message.textContent = "";
+  let edited;
+  try {
+    edited = api.numEditStatus(valueBox.value, patternBox.value);
+  } catch (e) {
+    showResult("");
+    result.title = "";
+    details.textContent = "";
+    message.textContent = e.message;
+    return;
+  }
+  const columns = showResult(edited.text);
+  // What hovering says, and the same where a keyboard or a screen reader
+  // finds it.
+  const tip = [`幅 ${columns} 桁`, ...statusLines(edited.status)].join("\n");
+  result.title = tip;
+  details.textContent = `${tip}（${api.statusWord(edited.status)}）`;
+  showWarnings();
+}
+
+function showWarnings() {
+  let found = [];
+  try {
+    found = api.lint(patternBox.value);
+  } catch {
+    // The pattern's own problem is already in the message.
+  }
+  warnings.replaceChildren(
+    ...found.map((w) => {
+      const item = document.createElement("li");
+      item.textContent = `${w.column} 桁目: ${w.text}`;
+      return item;
+    }),
+  );
+}
+
+async function copy() {
+  try {
+    await navigator.clipboard.writeText(shown);
+  } catch {
+    // Where the clipboard interface is not allowed: the selection way.
+    const area = document.createElement("textarea");
+    area.value = shown;
+    document.body.append(area);
+    area.select();
+    const done = document.execCommand("copy");
+    area.remove();
+    if (!done) {
+      message.textContent = "コピーできませんでした";
+      return;
+    }
+  }
+  message.textContent = "";
+  details.textContent = "結果をコピーしました";
+}
+
+const cannotClose = "このページはブラウザーが閉じさせません。タブを閉じてください。";
+
+function quit() {
+  // Browsers let a script close only a page that a script opened, or one
+  // with nothing in its history; elsewhere they refuse and leave a warning.
+  if (!window.opener && history.length > 1) {
+    message.textContent = cannotClose;
+    return;
+  }
+  window.close();
+  setTimeout(() => {
+    if (!window.closed) message.textContent = cannotClose;
+  }, 100);
+}
+
+$("convert").addEventListener("click", convert);
+$("quit").addEventListener("click", quit);
+$("copy").addEventListener("click", copy);
+$("spaces").addEventListener("change", (e) => document.body.classList.toggle("show-spaces", e.target.checked));
+for (const box of [valueBox, patternBox]) {
+  box.addEventListener("input", convert);
+  box.addEventListener("keydown", (e) => {
+    if (e.key === "Enter" && !e.isComposing) convert();
+  });
+}
+
+function wasmFromBase64(text) {
+  if (Uint8Array.fromBase64) return Uint8Array.fromBase64(text);
+  const binary = atob(text);
+  const bytes = new Uint8Array(binary.length);
+  for (let i = 0; i < binary.length; ++i) bytes[i] = binary.charCodeAt(i);
+  return bytes;
+}
+
+(async () => {
+  try {
+    // Compiled at once where the browser allows it on this thread (the
+    // module is small), so the form converts from its first paint.
+    const bytes = wasmFromBase64(wasmBase64);
+    let module;
+    try {
+      module = new WebAssembly.Module(bytes);
+    } catch (e) {
+      if (!(e instanceof RangeError)) throw e;
+      module = await WebAssembly.compile(bytes);
+    }
+    api = bind(new WebAssembly.Instance(module, wasmImports(module)));
+    document.documentElement.dataset.ready = "true";
+    // A link may carry the boxes' texts: index.html#value=-12&pattern=---9.
+    const given = new URLSearchParams(location.hash.slice(1));
+    if (given.has("value")) valueBox.value = given.get("value");
+    if (given.has("pattern")) patternBox.value = given.get("pattern");
+    // What was typed while the library loaded, or what the link gave.
+    if (valueBox.value || patternBox.value) {
+      convert();
+      performance.mark("rvnumedit-first-result");
+    }
+  } catch (e) {
+    message.textContent = `ライブラリを読み込めませんでした: ${e.message}`;
+    throw e;
+  }
+})();

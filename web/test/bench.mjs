@@ -1,0 +1,132 @@
+// SPDX-License-Identifier: MIT
+// Speed of the package and the page, each against its yardstick in the
+// same run (figures for bench/README.md, not a test):
+//   - editMany over 1,000,000 typical amounts against a loop of one
+//     Intl.NumberFormat('ja-JP', {minimumFractionDigits: 2}) over the same
+//     numbers into an array, as editMany gives its results; and one edit a
+//     call against one format a call;
+//   - the page, opened in headless Chromium until its first result shows,
+//     against a blank page with the same fonts, interleaved, medians.
+//   node --expose-gc bench.mjs PACKAGE_DIR PAGE.html [--page-runs N]
+import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join, resolve } from "node:path";
+import { performance } from "node:perf_hooks";
+import { fileUrl, launch } from "./chromium.mjs";
+
+const [packageDir, pagePath] = process.argv.slice(2);
+if (!pagePath) {
+  console.error("usage: node --expose-gc bench.mjs PACKAGE_DIR PAGE.html [--page-runs N]");
+  process.exit(2);
+}
+const runsAt = process.argv.indexOf("--page-runs");
+const pageRuns = runsAt > 0 ? Number(process.argv[runsAt + 1]) : 15;
+
+const rv = await import(join(resolve(packageDir), "index.js"));
+
+// Typical amounts: up to nine integer digits, half with two decimals, a
+// sign now and then (as tools/make-batch-sample.py makes them).
+let seed = 932;
+const random = () => ((seed = (Math.imul(seed, 1103515245) + 12345) >>> 0) / 4294967296);
+const count = 1_000_000;
+const texts = new Array(count);
+const numbers = new Float64Array(count);
+for (let i = 0; i < count; ++i) {
+  let text = String(Math.floor(random() * 10 ** (1 + Math.floor(random() * 9))));
+  if (random() < 0.5) text += "." + String(Math.floor(random() * 100)).padStart(2, "0");
+  if (random() < 0.2) text = "-" + text;
+  texts[i] = text;
+  numbers[i] = Number(text);
+}
+
+const median = (xs) => [...xs].sort((a, b) => a - b)[xs.length >> 1];
+// Each timed part starts with a collected heap (node --expose-gc), so that
+// none pays for the garbage of the one before.
+const time = (f) => {
+  globalThis.gc?.();
+  const start = performance.now();
+  f();
+  return performance.now() - start;
+};
+
+const pattern = new rv.NumEditPattern("---,---,--9.99");
+const format = new Intl.NumberFormat("ja-JP", { minimumFractionDigits: 2 });
+let sink = 0;
+const many = [];
+const intl = [];
+const single = [];
+const singleIntl = [];
+const some = 200_000;
+// Alternating rounds, so that both sides see the same machine.
+for (let round = 0; round < 5; ++round) {
+  many.push(time(() => (sink += pattern.editMany(texts).length)));
+  // The same work as editMany: an array of the texts.
+  intl.push(
+    time(() => {
+      const out = new Array(count);
+      for (let i = 0; i < count; ++i) out[i] = format.format(numbers[i]);
+      sink += out.length;
+    }),
+  );
+  single.push(
+    time(() => {
+      for (let i = 0; i < some; ++i) sink += pattern.edit(texts[i]).length;
+    }),
+  );
+  singleIntl.push(
+    time(() => {
+      for (let i = 0; i < some; ++i) sink += format.format(numbers[i]).length;
+    }),
+  );
+}
+pattern.dispose();
+const report = (name, ms, base) => console.log(`${name}: ${ms.toFixed(1)} ms, ${(ms / base).toFixed(2)}x Intl.NumberFormat (${base.toFixed(1)} ms)`);
+console.log(
+  `node ${process.version}, ${count} values, medians of 5 alternating rounds` +
+    `${globalThis.gc ? ", each from a collected heap" : " (no --expose-gc)"} (checksum ${sink % 997})`,
+);
+report("editMany, 1,000,000 values", median(many), median(intl));
+report("edit, one call a value, 200,000 values", median(single), median(singleIntl));
+
+// The page until its first result shows, against a blank page with the
+// same fonts (its text in both), each opened afresh from file://.
+const blankDir = mkdtempSync(join(tmpdir(), "rvnumedit-blank-"));
+const blank = join(blankDir, "blank.html");
+writeFileSync(
+  blank,
+  `<!doctype html><html lang="ja"><meta charset="utf-8"><title>blank</title>
+<body style="font: 16px 'IPAPGothic', sans-serif"><p>数値 編集文字 変換実行 終了</p>
+<p style="font: 16px 'IPAGothic', monospace">1234567890 ¥1,234</p>
+<script>addEventListener("load", () => performance.mark("blank-loaded"));</script></body></html>`,
+);
+const { context, close } = await launch();
+try {
+  // Measured by the page's own clock from the start of its navigation, to
+  // its first result (the boxes given by the link) or, for the blank page,
+  // its load; either with its fonts ready.
+  const open = async (url, mark) => {
+    const tab = await context.newPage();
+    await tab.goto(url);
+    const ms = await tab.evaluate(async (mark) => {
+      while (performance.getEntriesByName(mark).length === 0) await new Promise((r) => setTimeout(r, 5));
+      await document.fonts.ready;
+      const fonts = performance.now();
+      return Math.max(performance.getEntriesByName(mark)[0].startTime, fonts);
+    }, mark);
+    await tab.close();
+    return ms;
+  };
+  const pageTimes = [];
+  const blankTimes = [];
+  const pageUrl = `${fileUrl(resolve(pagePath))}#value=1234.5&pattern=${encodeURIComponent("¥¥¥,¥¥9.99")}`;
+  for (let run = 0; run < pageRuns; ++run) {
+    blankTimes.push(await open(fileUrl(blank), "blank-loaded"));
+    pageTimes.push(await open(pageUrl, "rvnumedit-first-result"));
+  }
+  const p = median(pageTimes);
+  const b = median(blankTimes);
+  console.log(`page to its first result: ${p.toFixed(1)} ms, ${(p / b).toFixed(2)}x a blank page with the same fonts (${b.toFixed(1)} ms), medians of ${pageRuns} interleaved runs`);
+} finally {
+  await close();
+  rmSync(blankDir, { recursive: true, force: true });
+}
