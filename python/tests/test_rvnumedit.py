@@ -367,8 +367,14 @@ def test_edit_many_keeps_no_copy_of_its_values(make_value):
     # Peak memory over the results themselves stays under a pointer a value:
     # neither the values nor the results are copied whole on the way, and no
     # str is left holding a second, UTF-8 form of itself.
+    #
+    # Under AddressSanitizer the process also holds the sanitizer's shadow
+    # memory, a byte for every eight the program touches, which is the
+    # allocator's and not the module's: its growth is taken out. The shadow
+    # lies at a fixed place in the address space, [0x7fff8000, 0x10007fff8000)
+    # on x86-64, the one machine whose layout the test knows.
     done = run_python(f"""
-import sys, rvnumedit
+import platform, sys, rvnumedit
 count = 1_000_000
 values = [{make_value} for n in range(count)]
 compiled = rvnumedit.NumEditPattern("ZZZ,ZZ9.99")
@@ -377,14 +383,32 @@ def peak():  # this process's own high-water mark (ru_maxrss carries the parent'
     with open("/proc/self/status") as status:
         line = next(line for line in status if line.startswith("VmHWM:"))
     return int(line.split()[1]) * 1024
-before = peak()
+with open("/proc/self/maps") as maps:
+    sanitized = "/libasan.so" in maps.read()
+assert not sanitized or platform.machine() == "x86_64", \
+    "the sanitizer's shadow memory is placed for x86-64 only here"
+def shadow():  # resident bytes of the sanitizer's shadow memory
+    total, inside = 0, False
+    with open("/proc/self/smaps") as smaps:
+        for line in smaps:
+            field = line.split(maxsplit=1)[0]
+            if "-" in field:
+                inside = 0x7fff8000 <= int(field.split("-")[0], 16) < 0x10007fff8000
+            elif field == "Rss:" and inside:
+                total += int(line.split()[1]) * 1024
+    return total if sanitized else 0
+before, shadow_before = peak(), shadow()
 results = compiled.edit_many(values)
-grown = peak() - before
+grown = peak() - before - (shadow() - shadow_before)
 needed = sys.getsizeof(results) + sum(map(sys.getsizeof, results))
-print(grown - needed, 8 * count)
+print(grown - needed, 8 * count, int(sanitized))
 """)
-    extra, limit = map(int, done.stdout.split())
+    assert done.returncode == 0, done.stderr
+    extra, limit, sanitized = map(int, done.stdout.split())
     assert extra < limit, (extra, limit)
+    # The test knows which build it runs in: the sanitizer's run-time is
+    # loaded exactly when the tests run under it.
+    assert sanitized == ("libasan" in os.environ.get("LD_PRELOAD", "")), done.stderr
 
 
 def stub_names():

@@ -1,0 +1,77 @@
+// SPDX-License-Identifier: MIT
+// The module's texts: how a Python value reaches the routine and how a result goes back.
+#ifndef RVNUMEDIT_PYTHON_VALUES_H
+#define RVNUMEDIT_PYTHON_VALUES_H
+
+#include <pybind11/pybind11.h>
+
+#include <string>
+#include <string_view>
+
+#include "RV_COM6B.h"
+
+namespace RvNumEditPy {
+
+namespace py = pybind11;
+
+/// How a text reaches the routine: str as UTF-8, converted as numedit
+/// converts; bytes as code page 932, untouched.
+enum class Kind { Str, Bytes };
+
+const char* KindName(Kind kind);
+const char* TypeName(py::handle object);
+
+/// The kind of `text`; TypeError, naming `what`, for any other type.
+Kind KindOf(py::handle text, const char* what);
+
+inline std::string_view BytesOf(py::handle bytes) {
+  return {PyBytes_AS_STRING(bytes.ptr()), static_cast<std::size_t>(PyBytes_GET_SIZE(bytes.ptr()))};
+}
+
+/// The characters of a str, readable without the GIL while the str is held.
+struct StrChars {
+  int kind;
+  const void* data;
+  Py_ssize_t length;
+};
+
+inline StrChars CharsOf(py::handle str) {
+  return {PyUnicode_KIND(str.ptr()), PyUnicode_DATA(str.ptr()), PyUnicode_GET_LENGTH(str.ptr())};
+}
+
+/// Appends the UTF-8 form of `chars` to `out`, written here rather than
+/// cached in the str (which would keep a second copy of every value). A lone
+/// surrogate is written as its three bytes, which the code page 932
+/// conversion reports as invalid UTF-8.
+void AppendUtf8(const StrChars& chars, std::string& out);
+
+std::string Utf8Of(py::handle str);
+
+/// True when the str is ASCII: its characters are then its code page 932
+/// bytes ('\' being 0x5C either way), with no conversion.
+inline bool IsAscii(py::handle str) { return PyUnicode_IS_ASCII(str.ptr()); }
+
+inline std::string_view AsciiOf(py::handle str) {
+  return {static_cast<const char*>(PyUnicode_DATA(str.ptr())),
+          static_cast<std::size_t>(PyUnicode_GET_LENGTH(str.ptr()))};
+}
+
+/// A str of ASCII text.
+py::object AsciiStr(std::string_view text);
+/// A str of valid UTF-8 text.
+py::object Utf8Str(std::string_view text);
+py::object Bytes(std::string_view bytes);
+
+/// A result of the routine as `kind`: for str, 0x5C shown as U+00A5 and a
+/// split double-byte character as one U+FFFD a byte, as numedit shows them.
+py::object Result(std::string_view bytes, Kind kind);
+
+/// Raises ValueError with a message of the library's UTF-8 entry.
+[[noreturn]] void Unconvertible(const std::string& error);
+
+/// The result, with its status word when `status` is asked for.
+py::object Outcome(py::object text, const RV_COM6B::EditStatus& status, bool withStatus);
+
+}  // namespace RvNumEditPy
+
+#endif
