@@ -21,6 +21,7 @@ class OwnedValues {
   OwnedValues& operator=(const OwnedValues&) = delete;
   ~OwnedValues() { Clear(); }
   void Add(PyObject* value) { values_.push_back(value); }
+  PyObject* operator[](std::size_t i) const { return values_[i]; }
   void Clear() {
     for (PyObject* value : values_) Py_DECREF(value);
     values_.clear();
@@ -39,7 +40,7 @@ constexpr std::size_t kReleaseFrom = 64;
 
 }  // namespace
 
-py::list Pattern::EditMany(py::handle values, bool withStatus) const {
+py::list Pattern::EditMany(py::handle values, bool withStatus, bool strict) const {
   if (PyUnicode_Check(values.ptr()) || PyBytes_Check(values.ptr())) {
     throw py::type_error(std::string("values must be an iterable of ") + KindName(kind_) +
                          ", not a single " + TypeName(values));
@@ -47,16 +48,18 @@ py::list Pattern::EditMany(py::handle values, bool withStatus) const {
   const py::iterator iterator = py::iter(values);
   const Py_ssize_t hint = PyObject_LengthHint(values.ptr(), 0);
   if (hint < 0) throw py::error_already_set();
-  // The list is made at the size the values announce, and filled in place.
-  py::list results(hint);
+  // The list is made at the size the values announce, and filled in place;
+  // a size that cannot be had is a MemoryError, as list() makes it.
+  const auto results = py::reinterpret_steal<py::list>(PyList_New(hint));
+  if (!results) throw py::error_already_set();
   Py_ssize_t count = 0;
 
-  OwnedValues owned;
-  std::vector<std::string_view> texts;  // each value's code page 932 bytes, or
-  std::vector<StrChars> chars;          // the characters of a str to convert (length -1: none)
-  std::string out;                      // the block's results, one after another
-  std::vector<std::size_t> ends;        // where each result ends in `out`
-  std::vector<bool> plain;              // a result that is ASCII in a str
+  OwnedValues owned;              // the block's values
+  OwnedValues numbers;            // the texts made of its numbers
+  std::vector<ValueText> texts;   // each value as the routine reads it
+  std::string out;                // the block's results, one after another
+  std::vector<std::size_t> ends;  // where each result ends in `out`
+  std::vector<bool> plain;        // a result that is ASCII in a str
   std::vector<RV_COM6B::EditStatus> statuses;
   std::string utf8, utf8Value, error;
   texts.reserve(kBlock);
@@ -64,8 +67,8 @@ py::list Pattern::EditMany(py::handle values, bool withStatus) const {
   bool more = true;
   while (more) {
     texts.clear();
-    chars.clear();
     owned.Clear();
+    numbers.Clear();
     while (texts.size() < kBlock) {
       PyObject* value = PyIter_Next(iterator.ptr());
       if (!value) {
@@ -74,20 +77,13 @@ py::list Pattern::EditMany(py::handle values, bool withStatus) const {
         break;
       }
       owned.Add(value);
-      CheckValue(value, "value");
-      if (kind_ == Kind::Bytes) {
-        texts.push_back(BytesOf(value));
-        chars.push_back({0, nullptr, -1});
-      } else if (IsAscii(value)) {
-        texts.push_back(AsciiOf(value));
-        chars.push_back({0, nullptr, -1});
-      } else {
-        texts.emplace_back();
-        chars.push_back(CharsOf(value));
-      }
+      py::object number;
+      texts.push_back(ReadValue(value, kind_, number));
+      if (number) numbers.Add(number.release().ptr());
     }
 
-    std::size_t failed = texts.size();  // the first value that cannot be converted
+    std::size_t failed = texts.size();  // the first value refused
+    bool notPlain = false;              // refused by `strict`, else by the conversion
     const auto edit = [&] {
       out.clear();
       ends.clear();
@@ -95,9 +91,14 @@ py::list Pattern::EditMany(py::handle values, bool withStatus) const {
       statuses.clear();
       RV_COM6B::EditStatus status;
       for (std::size_t i = 0; i < texts.size(); ++i) {
-        if (chars[i].length >= 0) {
+        if (texts[i].Converted()) {
           utf8Value.clear();
-          AppendUtf8(chars[i], utf8Value);
+          AppendUtf8(texts[i].chars, utf8Value);
+          if (strict && !RV_COM6B::IsPlainNumberUtf8(utf8Value)) {
+            failed = i;
+            notPlain = true;
+            return;
+          }
           RV_COM6B::Utf8Edit edit = text_->Edit(utf8Value);
           if (!edit.ok()) {
             failed = i;
@@ -108,8 +109,13 @@ py::list Pattern::EditMany(py::handle values, bool withStatus) const {
           status = edit.status;
           plain.push_back(false);
         } else {
+          if (strict && !RV_COM6B::IsPlainNumber(texts[i].bytes)) {
+            failed = i;
+            notPlain = true;
+            return;
+          }
           const std::size_t start = out.size();
-          Raw().EditTo(texts[i], out, status);
+          Raw().EditTo(texts[i].bytes, out, status);
           const bool ascii =
               kind_ == Kind::Bytes || Cp932::SameInUtf8(std::string_view(out).substr(start));
           if (!ascii) {
@@ -131,8 +137,10 @@ py::list Pattern::EditMany(py::handle values, bool withStatus) const {
       edit();
     }
     if (failed < texts.size()) {
-      throw py::value_error("item " + std::to_string(count + static_cast<Py_ssize_t>(failed)) +
-                            ": " + error);
+      const std::string item =
+          "item " + std::to_string(count + static_cast<Py_ssize_t>(failed)) + ": ";
+      if (notPlain) NotPlainNumber(owned[failed], item);
+      throw py::value_error(item + error);
     }
 
     std::size_t start = 0;

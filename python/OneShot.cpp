@@ -7,22 +7,27 @@
 
 namespace RvNumEditPy {
 
-py::object NumEditStr(py::handle value, py::handle pattern, bool withStatus) {
-  const Kind kind = KindOf(value, "value");
+py::object NumEditStr(py::handle value, py::handle pattern, bool withStatus, bool strict) {
+  const Kind kind = IsText(value) ? KindOf(value, "value") : KindOf(pattern, "pattern");
   if (KindOf(pattern, "pattern") != kind) {
     throw py::type_error(std::string("value and pattern must be of one kind, not ") +
                          TypeName(value) + " and " + TypeName(pattern));
   }
+  py::object keep;
+  const ValueText text = ReadValue(value, kind, keep);
+  if (strict && !IsPlain(text)) NotPlainNumber(value, "");
   RV_COM6B::EditStatus status;
   if (kind == Kind::Bytes) {
-    return Outcome(Bytes(RV_COM6B::NumEditStr(BytesOf(value), BytesOf(pattern), status)), status,
+    return Outcome(Bytes(RV_COM6B::NumEditStr(text.bytes, BytesOf(pattern), status)), status,
                    withStatus);
   }
-  if (IsAscii(value) && IsAscii(pattern)) {
-    return Outcome(Result(RV_COM6B::NumEditStr(AsciiOf(value), AsciiOf(pattern), status), kind),
-                   status, withStatus);
+  if (!text.Converted() && IsAscii(pattern)) {
+    return Outcome(Result(RV_COM6B::NumEditStr(text.bytes, AsciiOf(pattern), status), kind), status,
+                   withStatus);
   }
-  RV_COM6B::Utf8Edit edit = RV_COM6B::NumEditStrUtf8(Utf8Of(value), Utf8Of(pattern));
+  std::string utf8Value(text.bytes);
+  if (text.Converted()) AppendUtf8(text.chars, utf8Value);
+  RV_COM6B::Utf8Edit edit = RV_COM6B::NumEditStrUtf8(utf8Value, Utf8Of(pattern));
   if (!edit.ok()) Unconvertible(edit.error);
   return Outcome(Utf8Str(edit.text), edit.status, withStatus);
 }

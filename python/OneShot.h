@@ -7,8 +7,8 @@
 
 namespace RvNumEditPy {
 
-/// num_edit_str: both texts of one kind.
-py::object NumEditStr(py::handle value, py::handle pattern, bool withStatus);
+/// num_edit_str: both texts of one kind, or a number under a pattern of either kind.
+py::object NumEditStr(py::handle value, py::handle pattern, bool withStatus, bool strict);
 
 bool IsPlainNumber(py::handle value);
 

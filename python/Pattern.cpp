@@ -15,24 +15,21 @@ Pattern::Pattern(py::handle pattern) : kind_(KindOf(pattern, "pattern")) {
   }
 }
 
-py::object Pattern::Edit(py::handle value, bool withStatus) const {
-  CheckValue(value, "value");
-  RV_COM6B::EditStatus status;
-  if (kind_ == Kind::Str && !IsAscii(value)) {
-    RV_COM6B::Utf8Edit edit = text_->Edit(Utf8Of(value));
+py::object Pattern::Edit(py::handle value, bool withStatus, bool strict) const {
+  py::object keep;
+  const ValueText text = ReadValue(value, kind_, keep);
+  if (strict && !IsPlain(text)) NotPlainNumber(value, "");
+  if (text.Converted()) {
+    std::string utf8;
+    AppendUtf8(text.chars, utf8);
+    RV_COM6B::Utf8Edit edit = text_->Edit(utf8);
     if (!edit.ok()) Unconvertible(edit.error);
     return Outcome(Utf8Str(edit.text), edit.status, withStatus);
   }
+  RV_COM6B::EditStatus status;
   std::string out;
-  Raw().EditTo(kind_ == Kind::Bytes ? BytesOf(value) : AsciiOf(value), out, status);
+  Raw().EditTo(text.bytes, out, status);
   return Outcome(Result(out, kind_), status, withStatus);
-}
-
-void Pattern::CheckValue(py::handle value, const char* what) const {
-  if (KindOf(value, what) != kind_) {
-    throw py::type_error(std::string("a ") + KindName(kind_) + " pattern edits " + KindName(kind_) +
-                         " values, not " + TypeName(value));
-  }
 }
 
 }  // namespace RvNumEditPy

@@ -22,15 +22,13 @@ class Pattern {
   /// The pattern as it was given.
   py::object Given() const { return kind_ == Kind::Bytes ? Bytes(given_) : Utf8Str(given_); }
 
-  py::object Edit(py::handle value, bool withStatus) const;
+  /// The edited text of `value`; with `strict`, ValueError for a value that is not a plain number.
+  py::object Edit(py::handle value, bool withStatus, bool strict) const;
 
   /// The edited texts of an iterable of values, in blocks (EditMany.cpp).
-  py::list EditMany(py::handle values, bool withStatus) const;
+  py::list EditMany(py::handle values, bool withStatus, bool strict) const;
 
  private:
-  /// TypeError unless `value` is of the pattern's kind.
-  void CheckValue(py::handle value, const char* what) const;
-
   Kind kind_;
   std::string given_;  // the pattern: its bytes, or the UTF-8 of its str
   std::optional<RV_COM6B::NumEditPatternUtf8> text_;  // a str pattern

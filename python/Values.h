@@ -24,6 +24,11 @@ const char* TypeName(py::handle object);
 /// The kind of `text`; TypeError, naming `what`, for any other type.
 Kind KindOf(py::handle text, const char* what);
 
+/// True for a str or a bytes object.
+inline bool IsText(py::handle object) {
+  return PyUnicode_Check(object.ptr()) || PyBytes_Check(object.ptr());
+}
+
 inline std::string_view BytesOf(py::handle bytes) {
   return {PyBytes_AS_STRING(bytes.ptr()), static_cast<std::size_t>(PyBytes_GET_SIZE(bytes.ptr()))};
 }
@@ -55,6 +60,32 @@ inline std::string_view AsciiOf(py::handle str) {
   return {static_cast<const char*>(PyUnicode_DATA(str.ptr())),
           static_cast<std::size_t>(PyUnicode_GET_LENGTH(str.ptr()))};
 }
+
+/// A value as the routine reads it: code page 932 bytes, or the characters
+/// of a str still to be converted.
+struct ValueText {
+  std::string_view bytes;
+  StrChars chars{0, nullptr, -1};  // length -1: none, `bytes` is the text
+  bool Converted() const { return chars.length >= 0; }
+};
+
+/// Reads `value` for a pattern of `kind`: a text of that kind, or a number
+/// (int or any integer with __index__, decimal.Decimal, float) as the plain
+/// decimal text of its exact value, made into `keep`, which must outlive the
+/// result. TypeError for a text of the other kind, a bool or any other type;
+/// ValueError for NaN or an infinity.
+ValueText ReadValue(py::handle value, Kind kind, py::object& keep);
+
+/// The plain decimal text of a number, as an ASCII str: an int's digits, a
+/// Decimal's exact value without exponent, a float's shortest round-trip
+/// digits without exponent (1e-05 is "0.00001").
+py::object NumberText(py::handle value);
+
+/// True when the value read is a plain number. Needs no GIL while the value is held.
+bool IsPlain(const ValueText& text);
+
+/// ValueError saying that `value` is not a plain number, after `where`.
+[[noreturn]] void NotPlainNumber(py::handle value, const std::string& where);
 
 /// A str of ASCII text.
 py::object AsciiStr(std::string_view text);

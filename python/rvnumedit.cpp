@@ -30,7 +30,16 @@ Texts are str or bytes, never mixed:
          '\' and '¥' are the currency sign, which results show as '¥';
   bytes  code page 932 bytes, passed to the routine and back untouched.
 A character with no code page 932 form raises ValueError with numedit's
-message; any other type raises TypeError.
+message.
+
+A value may also be a number, edited as the plain decimal text of its exact
+value: an int (or an integer type with __index__), a decimal.Decimal, or a
+float by its shortest round-trip digits, never with an exponent (1e-05 is
+"0.00001"). NaN and the infinities raise ValueError; bool and any other
+type raise TypeError.
+
+With strict=True a value that is not a plain number (see is_plain_number)
+raises ValueError naming it, where the routine would read what it can.
 
 With status=True an edit gives (result, word), the word saying what the
 edit did that the result may not show: "overflow", "no-sign-room",
@@ -38,18 +47,21 @@ edit did that the result may not show: "overflow", "no-sign-room",
 
   m.def(
       "num_edit_str", &RvNumEditPy::NumEditStr, py::arg("value"), py::arg("pattern"), py::kw_only(),
-      py::arg("status") = false,
-      R"(num_edit_str(value: str | bytes, pattern: str | bytes, *, status: bool = False) -> str | bytes | tuple
+      py::arg("status") = false, py::arg("strict") = false,
+      R"(num_edit_str(value: str | bytes | int | float | Decimal, pattern: str | bytes, *, status: bool = False, strict: bool = False) -> str | bytes | tuple
 
-Edits `value` under `pattern` and returns the result, of their kind.
+Edits `value` under `pattern` and returns the result, of the pattern's kind.
 
-Both are str, or both bytes. An empty pattern means "---------9".
-With status=True, returns (result, status word).
+Both are str, or both bytes; or `value` is a number. An empty pattern means
+"---------9". With status=True, returns (result, status word); with
+strict=True, a value that is not a plain number raises ValueError.
 
 >>> num_edit_str("-1234.5", "---,--9.99")
 ' -1,234.50'
 >>> num_edit_str("12.345", "ZZ9.99", status=True)
 (' 12.34', 'truncated')
+>>> num_edit_str(1e-05, "9.99999")
+'0.00001'
 )");
 
   m.def("is_plain_number", &RvNumEditPy::IsPlainNumber, py::arg("value"),
@@ -67,26 +79,32 @@ in threes, and at most one point with a digit after it.
 
   py::class_<Pattern>(m, "NumEditPattern", R"(A pattern analysed once, to edit many values.
 
-A str pattern edits str values, a bytes pattern bytes values; each result is
-what num_edit_str gives for the same texts. Pickles, so it can be sent to
+A str pattern edits str values, a bytes pattern bytes values, and either
+numbers; each result is what num_edit_str gives for the same value. Pickles, so it can be sent to
 worker processes; immutable, so threads may share one.)")
       .def(py::init<py::handle>(), py::arg("pattern"),
            "__init__(self, pattern: str | bytes) -> None\n\n"
            "Analyses `pattern` (str or bytes); an empty pattern means \"---------9\".")
       .def("edit", &Pattern::Edit, py::arg("value"), py::kw_only(), py::arg("status") = false,
-           "edit(self, value: str | bytes, *, status: bool = False) -> str | bytes | tuple\n\n"
-           "The edited text of `value`; with status=True, (text, status word).")
+           py::arg("strict") = false,
+           "edit(self, value: str | bytes | int | float | Decimal, *, status: bool = False, "
+           "strict: bool = False) -> str | bytes | tuple\n\n"
+           "The edited text of `value` (of the pattern's kind, or a number); with status=True,\n"
+           "(text, status word); with strict=True, ValueError for a value that is not a plain\n"
+           "number.")
       .def(
           "edit_many", &Pattern::EditMany, py::arg("values"), py::kw_only(),
-          py::arg("status") = false,
-          R"(edit_many(self, values: Iterable[str] | Iterable[bytes], *, status: bool = False) -> list
+          py::arg("status") = false, py::arg("strict") = false,
+          R"(edit_many(self, values: Iterable[str | int | float | Decimal] | Iterable[bytes | int | float | Decimal], *, status: bool = False, strict: bool = False) -> list
 
-The edited texts of `values`, any iterable of str or of bytes, in order.
+The edited texts of `values`, any iterable of texts of the pattern's kind or
+numbers, in order.
 
 The loop runs in C++ with the GIL released while it edits, so threads edit in
 parallel; Ctrl-C is honoured on a long list. A value of the wrong kind raises
-TypeError, one that cannot be converted ValueError naming its index. With
-status=True, a (text, status word) pair for each value.)")
+TypeError, one that cannot be converted ValueError naming its index, as does
+with strict=True one that is not a plain number. With status=True, a
+(text, status word) pair for each value.)")
       .def_property_readonly(
           "width", [](const Pattern& self) { return self.Raw().Width(); },
           "Width of every result, in code page 932 bytes.")

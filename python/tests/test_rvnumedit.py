@@ -15,6 +15,7 @@ import subprocess
 import sys
 import threading
 import time
+from decimal import Decimal
 
 import pytest
 
@@ -209,28 +210,36 @@ def test_unconvertible_text_raises_value_error_with_numedit_message(value, patte
 
 
 @pytest.mark.parametrize("call,message", [
-    pytest.param(lambda: num_edit_str(None, "ZZ9"), "value must be str or bytes, not NoneType",
-                 id="none-value"),
+    pytest.param(lambda: num_edit_str(None, "ZZ9"),
+                 "value must be str, bytes or a number, not NoneType", id="none-value"),
     pytest.param(lambda: num_edit_str("1", None), "pattern must be str or bytes, not NoneType",
                  id="none-pattern"),
-    pytest.param(lambda: num_edit_str(12, "ZZ9"), "value must be str or bytes, not int",
-                 id="int-value"),
+    pytest.param(lambda: num_edit_str(True, "ZZ9"),
+                 "value must be str, bytes or a number, not bool", id="bool-value"),
+    pytest.param(lambda: NumEditPattern(b"ZZ9").edit_many([1, False]),
+                 "value must be str, bytes or a number, not bool", id="bool-in-list"),
+    pytest.param(lambda: num_edit_str(12, None), "pattern must be str or bytes, not NoneType",
+                 id="number-under-none"),
+    pytest.param(lambda: num_edit_str(1 + 2j, "ZZ9"),
+                 "value must be str, bytes or a number, not complex", id="complex-value"),
     pytest.param(lambda: num_edit_str(bytearray(b"1"), b"ZZ9"),
-                 "value must be str or bytes, not bytearray", id="bytearray-value"),
+                 "value must be str, bytes or a number, not bytearray", id="bytearray-value"),
     pytest.param(lambda: num_edit_str("1", b"ZZ9"),
                  "value and pattern must be of one kind, not str and bytes", id="str-and-bytes"),
     pytest.param(lambda: NumEditPattern(1.5), "pattern must be str or bytes, not float",
                  id="float-pattern"),
     pytest.param(lambda: NumEditPattern("ZZ9").edit(b"1"),
-                 "a str pattern edits str values, not bytes", id="bytes-under-str-pattern"),
+                 "a str pattern edits str values or numbers, not bytes",
+                 id="bytes-under-str-pattern"),
     pytest.param(lambda: NumEditPattern(b"ZZ9").edit("1"),
-                 "a bytes pattern edits bytes values, not str", id="str-under-bytes-pattern"),
+                 "a bytes pattern edits bytes values or numbers, not str",
+                 id="str-under-bytes-pattern"),
     pytest.param(lambda: NumEditPattern("ZZ9").edit(None),
-                 "value must be str or bytes, not NoneType", id="none-edit"),
+                 "value must be str, bytes or a number, not NoneType", id="none-edit"),
     pytest.param(lambda: NumEditPattern("ZZ9").edit_many(["1", b"2"]),
-                 "a str pattern edits str values, not bytes", id="mixed-list"),
+                 "a str pattern edits str values or numbers, not bytes", id="mixed-list"),
     pytest.param(lambda: NumEditPattern(b"ZZ9").edit_many([b"1"] * 5000 + [None]),
-                 "value must be str or bytes, not NoneType", id="none-in-second-block"),
+                 "value must be str, bytes or a number, not NoneType", id="none-in-second-block"),
     pytest.param(lambda: NumEditPattern("ZZ9").edit_many("123"),
                  "values must be an iterable of str, not a single str", id="single-str"),
     pytest.param(lambda: NumEditPattern("ZZ9").edit_many(12),
@@ -240,6 +249,91 @@ def test_other_types_raise_type_error_naming_them(call, message):
     with pytest.raises(TypeError) as raised:
         call()
     assert str(raised.value) == message
+
+
+class Integer:
+    """An integer of another library: a number only through __index__."""
+
+    def __init__(self, value):
+        self.value = value
+
+    def __index__(self):
+        return self.value
+
+
+# A number, and the plain text it is edited as: each row through every entry,
+# under a str and a bytes pattern.
+NUMBERS = [
+    pytest.param(1234, "1234", id="int"),
+    pytest.param(-7, "-7", id="negative-int"),
+    pytest.param(10 ** 30, "1" + "0" * 30, id="int-past-a-double"),
+    pytest.param(10 ** 5000 + 1, "1" + "0" * 4999 + "1", id="int-past-str-digit-limit"),
+    pytest.param(Integer(-12), "-12", id="int-by-index"),
+    pytest.param(1e-05, "0.00001", id="float-no-exponent"),
+    pytest.param(0.1, "0.1", id="float-shortest-round-trip"),
+    pytest.param(1234.5, "1234.5", id="float"),
+    pytest.param(-2.0, "-2", id="float-integral"),
+    pytest.param(1e22, "1" + "0" * 22, id="float-large"),
+    pytest.param(-0.0, "-0", id="float-negative-zero"),
+    pytest.param(Decimal("-1234.50"), "-1234.50", id="decimal"),
+    pytest.param(Decimal("1.5E+3"), "1500", id="decimal-exponent"),
+    pytest.param(Decimal("1E-7"), "0.0000001", id="decimal-small"),
+]
+
+
+@pytest.mark.parametrize("number,text", NUMBERS)
+def test_numbers_edit_as_their_plain_decimal_text(number, text):
+    for pattern in ("-" * 5020 + "9.99999999", "ZZZ,ZZ9.99", "¥¥¥,¥¥9.9", b"---,--9.99"):
+        given = text.encode() if isinstance(pattern, bytes) else text
+        expected = num_edit_str(given, pattern, status=True)
+        assert num_edit_str(number, pattern, status=True) == expected
+        compiled = NumEditPattern(pattern)
+        assert compiled.edit(number, status=True) == expected
+        assert compiled.edit(number, status=True, strict=True) == expected
+        assert compiled.edit_many([number, given, number], status=True) == [expected] * 3
+        assert compiled.edit_many([number] * 100, strict=True) == [expected[0]] * 100
+
+
+@pytest.mark.parametrize("number", [float("nan"), float("inf"), -float("inf"), Decimal("NaN"),
+                                    Decimal("sNaN"), Decimal("-Infinity")], ids=repr)
+def test_a_number_without_a_value_raises_value_error(number):
+    message = f"^value {re.escape(repr(number))} is not a finite number$"
+    for call in (lambda: num_edit_str(number, "ZZ9"), lambda: NumEditPattern(b"ZZ9").edit(number),
+                 lambda: NumEditPattern("ZZ9").edit_many(["1"] * 5000 + [number])):
+        with pytest.raises(ValueError, match=message):
+            call()
+
+
+# A value that strict=True refuses, with how the message names it.
+NOT_PLAIN = [
+    pytest.param("12-34", "'12-34'", id="sign-inside"),
+    pytest.param("1e-05", "'1e-05'", id="exponent-text"),
+    pytest.param("nan", "'nan'", id="nan-text"),
+    pytest.param("", "''", id="empty"),
+    pytest.param("1.漢", "'1.漢'", id="converted"),
+    pytest.param("€5", "'€5'", id="unconvertible"),
+    pytest.param(b"1,23", "b'1,23'", id="bytes"),
+]
+
+
+@pytest.mark.parametrize("value,named", NOT_PLAIN)
+def test_strict_refuses_what_is_not_a_plain_number(value, named):
+    assert not is_plain_number(value)
+    pattern = b"ZZ9.99" if isinstance(value, bytes) else "ZZ9.99"
+    plain = b"12.5" if isinstance(value, bytes) else "12.5"
+    message = f"value {re.escape(named)} is not a plain number$"
+    with pytest.raises(ValueError, match="^" + message):
+        num_edit_str(value, pattern, strict=True)
+    with pytest.raises(ValueError, match="^" + message):
+        NumEditPattern(pattern).edit(value, strict=True)
+    for index in (3, 4100):  # in the first block and in a later one
+        values = [plain] * index + [value] + [plain]
+        with pytest.raises(ValueError, match=f"^item {index}: " + message):
+            NumEditPattern(pattern).edit_many(values, strict=True)
+        # Without strict, the routine reads what it can of a value it can convert.
+        if value != "€5":
+            assert NumEditPattern(pattern).edit_many(values)[index] == \
+                num_edit_str(value, pattern)
 
 
 @pytest.mark.parametrize("pattern", ["---,--9.99", "¥¥¥,¥¥9", "", b"\\\\\\,\\\\9", b"Z\x829"])
@@ -284,6 +378,15 @@ def test_edit_many_when_the_length_announced_is_wrong(count, hint):
     values = [str(n % 1000) for n in range(count)]
     assert NumEditPattern("ZZ9").edit_many(Announcing(values, hint)) == \
         [num_edit_str(value, "ZZ9") for value in values]
+
+
+def test_edit_many_cannot_make_room_for_an_impossible_length():
+    # As list() does with the same values, and with nothing read from them.
+    announcing = Announcing(["1"], 2 ** 40)
+    with pytest.raises(MemoryError):
+        list(announcing)
+    with pytest.raises(MemoryError):
+        NumEditPattern("ZZ9").edit_many(announcing)
 
 
 def test_edit_many_passes_on_what_the_iterator_raises():
