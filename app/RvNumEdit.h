@@ -2,6 +2,8 @@
 // RvNumEdit: the numeric edit window. Type a value and an edit pattern and
 // read the edited text under the column ruler; it follows every change of
 // either box, and "変換実行" (or Enter in either box) converts again.
+// TForm1, Edit1, Edit2, Label4 and SpeedButton1Click are the original Windows
+// form's names, kept so that this code reads line for line beside it.
 #pragma once
 
 #include <QWidget>

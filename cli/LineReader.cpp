@@ -123,7 +123,7 @@ int ReadLines(std::FILE* in, LineMode& mode, Output& output, bool& allGood) {
       if (skipping) {
         skipping = false;
       } else {
-        allGood &= mode.Line(std::span<char>(data + start, at - start));
+        allGood &= mode.Take(std::span<char>(data + start, at - start));
         if (mode.Stopped()) return 0;
       }
       start = scan = at + 1;
@@ -132,7 +132,7 @@ int ReadLines(std::FILE* in, LineMode& mode, Output& output, bool& allGood) {
     output.Flush();
   }
   if (!skipping && start < end && !output.Failed() && !mode.Stopped()) {
-    allGood &= mode.Line(std::span<char>(buffer.data() + start, end - start));
+    allGood &= mode.Take(std::span<char>(buffer.data() + start, end - start));
   }
   return 0;
 }

@@ -4,12 +4,12 @@
 
 #include <cstdio>
 
-#include "LineModes.h"
+#include "LineMode.h"
 #include "Output.h"
 
 namespace NumEditCli {
 
-/// Feeds every line of `in` to `mode` (its Line and TooLong), reading in big
+/// Feeds every line of `in` to `mode` (its Take and TooLong), reading in big
 /// blocks, and hands the output on after each read: a writer may be waiting
 /// for the answers before it writes more. Stops at the first failed write.
 /// Returns the error number of a failed read, or 0; `allGood` turns false on

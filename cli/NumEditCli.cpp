@@ -5,13 +5,14 @@
 #include <cerrno>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
-#include <type_traits>
 #include <utility>
 
+#include "Batch.h"
+#include "Check.h"
 #include "Cp932.h"
-#include "LineModes.h"
 #include "LineReader.h"
 #include "Lint.h"
 #include "NumEditUtf8.h"
@@ -51,9 +52,11 @@ int RunSingle(const Options& options, std::FILE* out, std::FILE* err) {
   return output.Finish(err);
 }
 
-// Runs batch or check mode over FILE or the standard input.
-template <typename LineHandler>
-int RunLines(const Options& options, std::FILE* in, std::FILE* out, std::FILE* err) {
+// Runs batch or check mode over FILE or the standard input; `extra` goes to
+// the mode's constructor.
+template <typename LineHandler, typename... Extra>
+int RunLines(const Options& options, std::FILE* in, std::FILE* out, std::FILE* err,
+             Extra&&... extra) {
   std::string name = "standard input";
   std::FILE* file = in;
   if (!options.operands.empty() && options.operands[0] != "-") {
@@ -68,7 +71,7 @@ int RunLines(const Options& options, std::FILE* in, std::FILE* out, std::FILE* e
     }
   }
   Output output(out);
-  LineHandler mode(options, output, err);
+  LineHandler mode(options, output, err, nullptr, std::forward<Extra>(extra)...);
   bool allGood = true;
   int readError = 0;
   try {
@@ -82,9 +85,7 @@ int RunLines(const Options& options, std::FILE* in, std::FILE* out, std::FILE* e
     Message(err, "cannot read " + name + ": " + std::strerror(readError));
     allGood = false;
   }
-  if constexpr (std::is_same_v<LineHandler, Check>) {
-    if (!output.Failed() && !mode.Stopped()) output.Buffer() += mode.Summary();
-  }
+  if (!output.Failed() && !mode.Stopped()) mode.Finish();
   return output.Finish(err, allGood ? 0 : 1);
 }
 
@@ -97,6 +98,16 @@ int RunOptions(const Options& options, std::FILE* in, std::FILE* out, std::FILE*
   }
   if (options.status && options.mode != Mode::Single && options.mode != Mode::Batch) {
     return UsageError(err, "--status goes with VALUE PATTERN or --batch");
+  }
+  if (options.strict && (options.mode == Mode::Probe || options.mode == Mode::Lint)) {
+    return UsageError(err, "--strict goes with VALUE PATTERN, --batch or --check");
+  }
+  if (options.patternMissing) return UsageError(err, "--pattern needs a PATTERN");
+  if (options.pattern && options.mode != Mode::Batch) {
+    return UsageError(err, "--pattern goes with --batch");
+  }
+  if (options.header && options.mode != Mode::Batch && options.mode != Mode::Check) {
+    return UsageError(err, "--header goes with --batch or --check");
   }
   if (options.help || options.version) {
     Output output(out);
@@ -123,7 +134,13 @@ int RunOptions(const Options& options, std::FILE* in, std::FILE* out, std::FILE*
     }
   }
   switch (options.mode) {
-    case Mode::Batch: return RunLines<Batch>(options, in, out, err);
+    case Mode::Batch: {
+      std::optional<std::string> pattern;  // the routine's bytes of --pattern
+      if (options.pattern && !PatternBytes(*options.pattern, options.raw, pattern.emplace(), err)) {
+        return 1;
+      }
+      return RunLines<Batch>(options, in, out, err, std::move(pattern));
+    }
     case Mode::Check: return RunLines<Check>(options, in, out, err);
     case Mode::Probe: return RunProbe(options, out, err);
     case Mode::Lint: return RunLint(options, out, err);

@@ -2,7 +2,7 @@
 // The command line of numedit, read into options and operands.
 #include "Options.h"
 
-#include "Output.h"
+#include "Messages.h"
 
 namespace NumEditCli {
 namespace {
@@ -14,7 +14,8 @@ bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 
 Options Parse(const std::vector<std::string>& args) {
   Options options;
   bool optionsEnded = false;
-  for (const std::string& arg : args) {
+  for (auto it = args.begin(); it != args.end(); ++it) {
+    const std::string& arg = *it;
     if (!optionsEnded) {
       if (arg == "--") {
         optionsEnded = true;
@@ -23,10 +24,25 @@ Options Parse(const std::vector<std::string>& args) {
       if (bool* const flag = arg == "--raw"       ? &options.raw
                              : arg == "--strict"  ? &options.strict
                              : arg == "--status"  ? &options.status
+                             : arg == "--header"  ? &options.header
                              : arg == "--help"    ? &options.help
                              : arg == "--version" ? &options.version
                                                   : nullptr) {
         *flag = true;
+        continue;
+      }
+      // --pattern takes the next word whatever it is, as a PATTERN may
+      // start with dashes; --pattern=P takes P.
+      if (arg == "--pattern") {
+        if (it + 1 == args.end()) {
+          options.patternMissing = true;
+        } else {
+          options.pattern = *++it;
+        }
+        continue;
+      }
+      if (arg.starts_with("--pattern=")) {
+        options.pattern = std::string_view(arg).substr(std::string_view("--pattern=").size());
         continue;
       }
       if (arg == "--batch" || arg == "--check" || arg == "--probe" || arg == "--lint") {

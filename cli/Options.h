@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,8 +16,11 @@ struct Options {
   Mode mode = Mode::Single;
   int modes = 0;  // how many of --batch, --check, --probe and --lint were given
   bool raw = false;
-  bool strict = false;  // a value that is not a plain number is bad input
-  bool status = false;  // a status word after each result
+  bool strict = false;                      // a value that is not a plain number is bad input
+  bool status = false;                      // a status word after each result
+  bool header = false;                      // the first input line is a heading, not a case
+  std::optional<std::string_view> pattern;  // --pattern: every batch line is a VALUE under it
+  bool patternMissing = false;              // --pattern came last, without its PATTERN
   bool help = false;
   bool version = false;
   std::string_view unknown;  // the first word that looks like an option but is none

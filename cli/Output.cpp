@@ -1,71 +1,17 @@
 // SPDX-License-Identifier: MIT
-// Text as the user sees it: conversion at the edges, the output block, one-line messages.
+// The writer: output collected in one big block and handed to the file in large writes.
 #include "Output.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 
-#include "Cp932.h"
 #include "EscapeControls.h"
 
 namespace NumEditCli {
 
-void AppendShown(std::string_view result, bool raw, std::string& out) {
-  if (raw) {
-    out += result;
-  } else {
-    Cp932::AppendUtf8(result, out);
-  }
-}
-
-bool IsLeadByte(char c) {
-  const auto b = static_cast<unsigned char>(c);
-  return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-}
-
-bool ShownAsReplacement(std::string_view bytes, std::size_t at) {
-  const auto b = static_cast<unsigned char>(bytes[at]);
-  if (b < 0x80 || (b >= 0xA1 && b <= 0xDF)) return false;
-  return Cp932::ToUtf8(bytes.substr(at, 2)).starts_with("\xEF\xBF\xBD");
-}
-
-std::size_t ShownLength(std::string_view bytes, std::size_t at) {
-  if (!IsLeadByte(bytes[at]) || at + 1 == bytes.size()) return 1;
-  return ShownAsReplacement(bytes, at) ? 1 : 2;
-}
-
-bool PatternBytes(std::string_view text, bool raw, std::string& bytes, std::FILE* err) {
-  bytes.clear();
-  if (raw) {
-    bytes.assign(text);
-    return true;
-  }
-  std::string error;
-  if (Cp932::AppendFromUtf8(text, Cp932::Unmappable::Fail, bytes, error)) return true;
-  Message(err, "PATTERN: " + error);
-  return false;
-}
-
-std::string Quoted(std::string_view text, bool raw) {
-  const std::string_view open = raw ? "\"" : "\xC2\xAB", close = raw ? "\"" : "\xC2\xBB";
-  std::string quoted(open);
-  quoted += text;
-  quoted += close;
-  return quoted;
-}
-
-std::string NotPlainNumber(std::string_view value, bool raw) {
-  return "VALUE " + Quoted(value, raw) + " is not a plain number";
-}
-
-void Message(std::FILE* err, std::string_view text) {
-  std::string line = "numedit: " + EscapeControls(text) + '\n';
-  std::fwrite(line.data(), 1, line.size(), err);
-  std::fflush(err);
-}
-
 void Output::Flush() {
+  if (file_ == nullptr) return;  // collecting only
   if (error_ == 0 && !buffer_.empty() &&
       std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size()) {
     error_ = errno ? errno : EIO;

@@ -1,54 +1,30 @@
 // SPDX-License-Identifier: MIT
-// Text as the user sees it: conversion at the edges, the output block, one-line messages.
+// The writer: output collected in one big block and handed to the file in large writes.
 #pragma once
 
 #include <cstddef>
 #include <cstdio>
+#include <limits>
 #include <string>
 #include <string_view>
 
+// Whoever writes results also shows them and reports problems.
+#include "Messages.h"
+#include "ShownText.h"
+
 namespace NumEditCli {
 
-/// Appends a result of the routine as the user sees it: code page 932 bytes
-/// unchanged when `raw`, else UTF-8.
-void AppendShown(std::string_view result, bool raw, std::string& out);
-
-/// Whether a byte starts a double-byte character of code page 932.
-bool IsLeadByte(char c);
-/// Bytes of the character at `at` (a character's start) as
-/// Cp932::AppendUtf8 reads it: a lead byte and the next when together they
-/// form a character, else one.
-std::size_t ShownLength(std::string_view bytes, std::size_t at);
-/// Whether Cp932::AppendUtf8 shows the character that starts at `at` as U+FFFD.
-bool ShownAsReplacement(std::string_view bytes, std::size_t at);
-
-/// The routine's bytes of the PATTERN operand; false, after the message
-/// "PATTERN: …" on `err`, when it has no code page 932 form.
-bool PatternBytes(std::string_view text, bool raw, std::string& bytes, std::FILE* err);
-
-/// `text` quoted for a message or report: in guillemets in UTF-8, in ASCII
-/// double quotes under --raw, as code page 932 has no guillemets.
-std::string Quoted(std::string_view text, bool raw);
-
-/// The message for a VALUE (its bytes as given) that is not a plain number.
-std::string NotPlainNumber(std::string_view value, bool raw);
-
-/// Writes "numedit: TEXT" as one line to `err`: control characters are shown
-/// as \xNN.
-void Message(std::FILE* err, std::string_view text);
-
-/// The message for a failed write, in every mode, before the reason.
-inline constexpr std::string_view kWriteFailed = "cannot write the output";
-
 /// Collects output in one big block and hands it to stdio in large writes;
-/// remembers the first failure so that it can be reported once.
+/// remembers the first failure so that it can be reported once. Without a
+/// file it only collects, and the caller takes the whole output from Buffer().
 class Output {
  public:
-  explicit Output(std::FILE* file) : file_(file) {}
+  explicit Output(std::FILE* file)
+      : file_(file), flushAt_(file ? kBlock : std::numeric_limits<std::size_t>::max()) {}
 
   std::string& Buffer() { return buffer_; }
   void FlushIfFull() {
-    if (buffer_.size() >= kBlock) Flush();
+    if (buffer_.size() >= flushAt_) Flush();
   }
   /// Hands the collected output to the file, right through stdio's buffer.
   void Flush();
@@ -72,6 +48,7 @@ class Output {
 
  private:
   std::FILE* file_;
+  std::size_t flushAt_;
   std::string buffer_;
   int error_ = 0;
 };

@@ -2,6 +2,8 @@
 // PrgExecScrV6b: the program-launch screen, a small splash form that shows
 // "指定プログラム起動中" and a progress bar over a picture and closes itself
 // three seconds after it is created or shown.
+// TFMPrgExecV6B and its unit name are the original Windows program's, kept so
+// that this code reads line for line beside it.
 #pragma once
 
 #include <QDialog>

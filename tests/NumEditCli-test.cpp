@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "BatchBlock.h"
 #include "Cp932.h"
 #include "RV_COM6B.h"
 
@@ -133,6 +134,125 @@ TEST(NumEditCli, UsageErrors) {
        {"--batch", "--check"},
        "",
        {2, "", "numedit: give only one of --batch, --check, --probe and --lint" + help}},
+      // Options that the mode given would ignore.
+      {__LINE__,
+       {"--strict", "--lint", "9"},
+       "",
+       {2, "", "numedit: --strict goes with VALUE PATTERN, --batch or --check" + help}},
+      {__LINE__,
+       {"--probe", "9", "--strict"},
+       "",
+       {2, "", "numedit: --strict goes with VALUE PATTERN, --batch or --check" + help}},
+      {__LINE__,
+       {"--pattern", "9", "1", "9"},
+       "",
+       {2, "", "numedit: --pattern goes with --batch" + help}},
+      {__LINE__,
+       {"--check", "--pattern=9"},
+       "",
+       {2, "", "numedit: --pattern goes with --batch" + help}},
+      {__LINE__,
+       {"--batch", "--pattern"},
+       "",
+       {2, "", "numedit: --pattern needs a PATTERN" + help}},
+      {__LINE__,
+       {"--header", "1", "9"},
+       "",
+       {2, "", "numedit: --header goes with --batch or --check" + help}},
+      {__LINE__,
+       {"--header", "--lint", "9"},
+       "",
+       {2, "", "numedit: --header goes with --batch or --check" + help}},
+  });
+}
+
+// --pattern makes every batch line one VALUE; --header skips a heading line
+// in batch and check mode, which still counts in line numbers.
+TEST(NumEditCli, PatternAndHeader) {
+  CheckRows({
+      {__LINE__,
+       {"--batch", "--pattern", "ZZ,ZZ9.99", "--status"},
+       "1234.5\n\n7\r\n1\t2\n1\u20AC\n12"s,
+       {1,
+        " 1,234.50\tok\n     0.00\tok\n     7.00\tok"
+        "\n\tbad\ta tab in VALUE (under --pattern a line is one VALUE)\n"
+        "\tbad\tVALUE: U+20AC \u00AB\u20AC\u00BB at character 2 has no code page 932 form\n"
+        "    12.00\tok\n",
+        "numedit: line 4: a tab in VALUE (under --pattern a line is one VALUE)\n"
+        "numedit: line 5: VALUE: U+20AC \u00AB\u20AC\u00BB at character 2 has no code page 932 "
+        "form\n"}},
+      // The PATTERN is taken whatever it starts with; a line may look like an option.
+      {__LINE__, {"--batch", "--pattern", "---9"}, "-5\n--help\n", {0, "  -5\n****\n", ""}},
+      {__LINE__, {"--pattern=\\\\9", "--batch"}, "5\n", {0, " " + kYen + "5\n", ""}},
+      {__LINE__, {"--batch", "--pattern="}, "5\n", {0, "         5\n", ""}},
+      {__LINE__,
+       {"--raw", "--batch", "--pattern", "Z\x82\xA0"},
+       "\x82\xA0\n",
+       {0, " \x82\xA0\n", ""}},
+      {__LINE__,
+       {"--strict", "--batch", "--pattern", "Z9"},
+       "1\n1e3\n",
+       {1, " 1\n\n", "numedit: line 2: VALUE \u00AB1e3\u00BB is not a plain number\n"}},
+      {__LINE__,
+       {"--batch", "--pattern", "\u20AC9"},
+       "5\n",
+       {1, "",
+        "numedit: PATTERN: U+20AC \u00AB\u20AC\u00BB at character 1 has no code page 932 form\n"}},
+      // A long PATTERN, longer than the kept ones, on every line.
+      {__LINE__,
+       {"--batch", "--pattern", std::string(300, '9')},
+       "1\n2\n",
+       {0, std::string(299, '0') + "1\n" + std::string(299, '0') + "2\n", ""}},
+      // --header: the first line is skipped, whatever it holds, but counted.
+      {__LINE__,
+       {"--batch", "--header"},
+       "value\tpattern\n12\tZZ9\n\xFF\n",
+       {1, " 12\n\n", "numedit: line 3: VALUE: invalid UTF-8 at byte offset 0\n"}},
+      {__LINE__,
+       {"--batch", "--header", "--pattern", "Z9"},
+       "\xEF\xBB\xBF"
+       "amount\t\0\n7\n"s,
+       {0, " 7\n", ""}},
+      {__LINE__, {"--batch", "--header"}, "", {0, "", ""}},
+      {__LINE__, {"--batch", "--header"}, "only a heading", {0, "", ""}},
+      {__LINE__,
+       {"--check", "--header"},
+       "value\tpattern\texpected\n12\tZZ9\t 12\n1\t9\t2\n",
+       {1,
+        "line 3: \u00AB1\u00BB under \u00AB9\u00BB: expected \u00AB2\u00BB, got \u00AB1\u00BB\n2 "
+        "cases, 1 differ, 0 bad\n",
+        ""}},
+      {__LINE__, {"--check", "--header"}, "v\tp\te\n", {0, "0 cases, 0 differ, 0 bad\n", ""}},
+      // A UTF-16 heading still refuses the input.
+      {__LINE__,
+       {"--batch", "--header"},
+       "v\0\n\0"s,
+       {1, "",
+        "numedit: input looks like UTF-16; convert it to UTF-8 (iconv -f UTF-16 -t UTF-8)\n"}},
+      // Code page 932 read as UTF-8: check mode suggests --raw; batch mode names the byte.
+      {__LINE__,
+       {"--check"},
+       "1\x82\xA0\tZZZ9\t 1\x82\xA0\n",
+       {1, "1 case, 0 differ, 1 bad\n",
+        "numedit: line 1: VALUE: invalid UTF-8 at byte offset 1 (for code page 932 input, try "
+        "--raw)\n"}},
+      {__LINE__,
+       {"--check"},
+       "1\tZZZ\x82\xA0\t   1\n",
+       {1, "1 case, 0 differ, 1 bad\n",
+        "numedit: line 1: PATTERN: invalid UTF-8 at byte offset 3 (for code page 932 input, try "
+        "--raw)\n"}},
+      {__LINE__,
+       {"--raw", "--check"},
+       "1\x82\xA0\tZZZ9\t 1\x82\xA0\n",
+       {0, "1 case, 0 differ, 0 bad\n", ""}},
+      // A character with no code page 932 form is no sign of the wrong code page.
+      {__LINE__,
+       {"--check"},
+       "1\u20AC\tZZ9\t 1\n",
+       {1, "1 case, 0 differ, 1 bad\n",
+        "numedit: line 1: VALUE: U+20AC \u00AB\u20AC\u00BB at character 2 has no code page 932 "
+        "form\n"}},
   });
 }
 
@@ -666,7 +786,8 @@ TEST(NumEditCli, Check) {
        check,
        "1\tZ9\t\xFF\n2\tZ9\t 2\n3\tZ\xE2\x82\xAC\t 3\n",
        {1, "3 cases, 0 differ, 2 bad\n",
-        "numedit: line 1: EXPECTED: invalid UTF-8 at byte offset 0\n"
+        "numedit: line 1: EXPECTED: invalid UTF-8 at byte offset 0 (for code page 932 input, "
+        "try --raw)\n"
         "numedit: line 3: PATTERN: U+20AC \u00AB\u20AC\u00BB at character 2 has no code page 932 "
         "form\n"}},
       // Control characters in a shown text keep the line one line.
@@ -886,6 +1007,70 @@ TEST(NumEditCli, Probe) {
        {1, "",
         "numedit: PATTERN: U+20AC \u00AB\u20AC\u00BB at character 2 has no code page 932 form\n"}},
   });
+}
+
+// EditBlock gives what numedit --batch prints, however the input is cut
+// into blocks at line ends: results, status words and each bad line's
+// message with its number.
+TEST(NumEditCli, EditBlockIsBatchInMemory) {
+  struct BlockRow {
+    int line;
+    NumEditCli::BlockOptions options;
+    std::vector<std::string> args;
+    std::string input;
+  };
+  const std::vector<BlockRow> rows = {
+      {__LINE__,
+       NumEditCli::BlockOptions{},
+       {"--batch"},
+       "\xEF\xBB\xBF"
+       "12\tZZZ9\n1\u20AC\tZZ9\n-12\t---9\r\n1\t2\t3\n\xFF\n\n1.\u3042\tZZ9.9\n12\t\0ZZ9\n7\t\\\\9"s},
+      {__LINE__,
+       {.status = true, .strict = true, .header = false, .pattern = {}},
+       {"--batch", "--status", "--strict"},
+       "12\tZZ9\n1e3\tZZ9\n-12\tZZ9\n1234\tZZ9\n1.5\t9\n\xFF\tZ\n"},
+      {__LINE__,
+       {.raw = true, .status = false, .strict = false, .header = false, .pattern = {}},
+       {"--raw", "--batch"},
+       "1\x82\xA0\tZZZZ9\n\xEF\xBB\xBF\t9\n1\0\t9\n"s},
+      {__LINE__, NumEditCli::BlockOptions{}, {"--batch"}, "1\0\t\0Z\0Z\0\n\0"s},  // UTF-16
+      {__LINE__,
+       {.raw = false, .status = true, .strict = false, .header = true, .pattern = "ZZ9.99"},
+       {"--batch", "--status", "--header", "--pattern", "ZZ9.99"},
+       "amount\n12\n1\t2\n\xFF\n1234\n"},
+  };
+  for (const BlockRow& row : rows) {
+    SCOPED_TRACE(testing::Message() << "row at line " << row.line);
+    const Outcome expected = RunCommand(row.args, row.input);
+    // Cut after every newline in turn, and not at all.
+    std::vector<std::size_t> cuts = {row.input.size()};
+    for (std::size_t at = row.input.find('\n'); at != std::string::npos;
+         at = row.input.find('\n', at + 1)) {
+      cuts.push_back(at + 1);
+    }
+    for (const std::size_t cut : cuts) {
+      SCOPED_TRACE(testing::Message() << "cut at byte " << cut);
+      std::string out = "before\n";
+      std::vector<NumEditCli::LineError> errors;
+      const std::size_t first = NumEditCli::EditBlock(std::string_view(row.input).substr(0, cut),
+                                                      row.options, true, out, errors);
+      std::string err;
+      for (const NumEditCli::LineError& error : errors) {
+        err += "numedit: " + (error.line == 0 ? "" : "line " + std::to_string(error.line) + ": ") +
+               error.message + "\n";
+      }
+      std::vector<NumEditCli::LineError> more;
+      if (errors.empty() || errors.front().line != 0) {
+        NumEditCli::EditBlock(std::string_view(row.input).substr(cut), row.options, false, out,
+                              more);
+      }
+      for (const NumEditCli::LineError& error : more) {
+        err += "numedit: line " + std::to_string(first + error.line) + ": " + error.message + "\n";
+      }
+      EXPECT_EQ(out, "before\n" + expected.out);
+      EXPECT_EQ(err, expected.err);
+    }
+  }
 }
 
 // The built program, through a shell: arguments, standard input, exit status.

@@ -1,5 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Text between the widgets (Unicode) and the routines (code page 932 bytes).
+// Part of vcl/, which mirrors the few pieces of the Windows form library that
+// the original forms use, on Qt Widgets, so that app/ and launch/ keep the
+// original code's names and shape.
 #pragma once
 
 #include <QString>

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The class registry (find and create a form class by its name) and
 // GetParentForm.
+// Part of vcl/, which mirrors the few pieces of the Windows form library that
+// the original forms use, on Qt Widgets, so that app/ and launch/ keep the
+// original code's names and shape.
 #pragma once
 
 #include <QMetaObject>

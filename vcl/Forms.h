@@ -1,5 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Forms built from their Designer descriptions, and the application object.
+// Part of vcl/, which mirrors the few pieces of the Windows form library that
+// the original forms use, on Qt Widgets, so that app/ and launch/ keep the
+// original code's names and shape.
 //
 // A description (.ui) gives what uic understands plus these dynamic
 // properties (stdset="0") of the form or a component:

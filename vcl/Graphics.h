@@ -1,5 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Fonts and colours as the forms name them.
+// Part of vcl/, which mirrors the few pieces of the Windows form library that
+// the original forms use, on Qt Widgets, so that app/ and launch/ keep the
+// original code's names and shape.
 #pragma once
 
 #include <QColor>

@@ -1,0 +1,50 @@
+// SPDX-License-Identifier: MIT
+// Check mode: each line's result compared with the one it expects, differences reported, then a
+// summary.
+#pragma once
+
+#include <array>
+#include <cstdio>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "LineMode.h"
+
+namespace NumEditCli {
+
+/// Compares the results of lines VALUE<TAB>PATTERN<TAB>EXPECTED with EXPECTED.
+class Check final : public LineMode {
+ public:
+  Check(const Options& options, Output& output, std::FILE* err,
+        std::vector<LineError>* errors = nullptr)
+      : LineMode(options, output, err, errors) {
+    // A file of expected results is often a report saved by the program
+    // under test, in its own code page.
+    suggestRaw_ = true;
+  }
+  /// The closing summary line: how many cases, how many differ, how many bad.
+  void Finish() override;
+
+ private:
+  bool Line(std::span<char> text) override;
+  void BadLine(std::string_view) override { ++bad_; }
+  bool Compare(const std::array<std::span<char>, 3>& fields);
+  /// EXPECTED's code page 932 bytes into bytes_, and the places of its
+  /// U+FFFD into replaced_; false with the problem in error_.
+  bool ExpectedBytes(std::string_view expected);
+  /// Whether result_ is `expected`, where each place in replaced_ matches a
+  /// byte that the result shows as U+FFFD.
+  bool Agrees(std::string_view expected) const;
+  void ReleaseBig();
+
+  unsigned long long differ_ = 0;
+  unsigned long long bad_ = 0;
+  std::string bytes_;  // EXPECTED in code page 932
+  std::vector<std::size_t> replaced_;
+  std::string result_;                    // the routine's bytes
+  std::size_t mark_ = std::string::npos;  // where the report being written starts
+};
+
+}  // namespace NumEditCli
