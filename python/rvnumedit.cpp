@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: MIT
 // The Python module rvnumedit: its functions and class, with their docstrings, over the
-// conversion of values (Values), the one-shot functions (OneShot), the pattern class (Pattern)
-// and edit_many's block loop (EditMany).
+// conversion of values (Values), the one-shot functions (OneShot), the pattern class (Pattern),
+// edit_many's block loop (EditMany) and numedit's batch over a block of lines (Batch).
 #include <pybind11/pybind11.h>
 
 #include <stdexcept>
 #include <string>
 
+#include "Batch.h"
 #include "OneShot.h"
 #include "Pattern.h"
 
@@ -75,6 +76,29 @@ in threes, and at most one point with a digit after it.
 
 >>> is_plain_number("-1,234.5"), is_plain_number("12-34")
 (True, False)
+)");
+
+  m.def(
+      "edit_batch", &RvNumEditPy::EditBatch, py::arg("block"), py::kw_only(),
+      py::arg("start") = true, py::arg("raw") = false, py::arg("status") = false,
+      py::arg("strict") = false, py::arg("header") = false, py::arg("pattern") = py::none(),
+      R"(edit_batch(block: bytes, *, start: bool = True, raw: bool = False, status: bool = False, strict: bool = False, header: bool = False, pattern: str | bytes | None = None) -> tuple[bytes, int, list[tuple[int, str]]]
+
+Edits the lines of `block` exactly as `numedit --batch` edits its input.
+
+`block` holds whole VALUE<TAB>PATTERN lines (or VALUE lines under `pattern`),
+UTF-8, or code page 932 with raw=True; the options are numedit's of the same
+names. `start` says that the block begins its input: only there is a
+byte-order mark skipped, the heading line taken, and UTF-16 looked for.
+
+Returns (results, lines, problems): the bytes numedit prints for these lines,
+the number of lines read, and a (line number within the block, message)
+pair for each bad line, where numedit says "numedit: line N: message".
+Input that is UTF-16 gives the message as line 0, and no results.
+The whole block is edited in C++ with the GIL released.
+
+>>> edit_batch(b"-1234.5\t---,--9.99\n12-\tZZ9\n1\t2\t3\n")
+(b' -1,234.50\n 12\n\n', 3, [(3, 'more than one tab')])
 )");
 
   py::class_<Pattern>(m, "NumEditPattern", R"(A pattern analysed once, to edit many values.

@@ -27,6 +27,14 @@ def num_edit_str(value: AnyStr | Number, pattern: AnyStr, *, status: Literal[Tru
 def is_plain_number(value: str | bytes) -> bool:
     """True when `value` is a plain number, which the routine edits as it reads."""
 
+def edit_batch(block: bytes, *, start: bool = True, raw: bool = False, status: bool = False,
+               strict: bool = False, header: bool = False,
+               pattern: str | bytes | None = None) -> tuple[bytes, int, list[tuple[int, str]]]:
+    """Edits the lines of `block` as numedit --batch edits its input:
+    (results, lines read, [(line within the block, problem)]).
+
+    Line 0 is a problem of the whole input (UTF-16), which then has no results."""
+
 class NumEditPattern(Generic[AnyStr]):
     """A pattern analysed once, to edit many values of its own kind."""
 

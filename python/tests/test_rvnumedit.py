@@ -169,6 +169,60 @@ def test_agrees_with_numedit_on_generated_bytes(batch):
         assert [compiled.edit(cases[i][0]) for i in rows] == [expected[i] for i in rows]
 
 
+@pytest.mark.parametrize("options,raw", [
+    pytest.param({}, False, id="plain"),
+    pytest.param({"status": True, "strict": True}, False, id="status-strict"),
+    pytest.param({"raw": True, "status": True}, True, id="raw"),
+    pytest.param({"pattern": "---,--9.99", "header": True}, False, id="pattern-header"),
+    pytest.param({"pattern": b"\\\\\\,\\\\9", "raw": True}, True, id="raw-pattern"),
+])
+def test_edit_batch_is_numedit_batch_over_blocks(options, raw, numedit):
+    rng = random.Random(22)
+    values = generated_texts(rng, VALUE_CHARS, 3000)
+    patterns = generated_texts(rng, PATTERN_CHARS, 100)
+    if "pattern" in options:
+        lines = ["heading"] + values + ["1\t2"]
+    else:
+        lines = ["\ufeff1\tZZ9"] + [v + "\t" + rng.choice(patterns) for v in values] + ["1\t2\t3"]
+    data = "".join(line + ("\r\n" if n % 7 == 0 else "\n")
+                   for n, line in enumerate(lines)).encode("utf-8")
+    if raw:
+        data = data.replace("漢".encode(), b"\x8a\xbf").replace("ｱ".encode(), b"\xb1")
+    data += b"5\tZ\xff9" if raw else b"5\tZZ9"  # a last line with no newline
+    flags = [f"--{name}" for name, on in options.items() if on is True]
+    if "pattern" in options:
+        flags += ["--pattern", options["pattern"]]
+    done = subprocess.run([numedit, *flags, "--batch"], input=data, capture_output=True,
+                          timeout=120)
+    said = [(int(n), message) for n, message in
+            re.findall(r"^numedit: line (\d+): (.*)$", done.stderr.decode(), re.M)]
+    assert said
+    # Cut at line ends anywhere, the blocks give numedit's output and messages.
+    cuts = sorted(rng.sample([i + 1 for i, byte in enumerate(data) if byte == 10], 5))
+    out, problems, lines_before = b"", [], 0
+    for index, (begin, end) in enumerate(zip([0] + cuts, cuts + [len(data)])):
+        text, count, block_problems = rvnumedit.edit_batch(data[begin:end], start=index == 0,
+                                                           **options)
+        out += text
+        problems += [(lines_before + n, message) for n, message in block_problems]
+        lines_before += count
+    assert out == done.stdout
+    assert problems == said
+    assert lines_before == data.count(b"\n") + 1
+
+
+def test_edit_batch_refuses_what_numedit_refuses(numedit):
+    done = subprocess.run([numedit, "--batch"], input="12\tZZ9\n".encode("utf-16-le"),
+                          capture_output=True, timeout=30)
+    message = done.stderr.decode().strip().removeprefix("numedit: ")
+    assert (done.returncode, done.stdout) == (1, b"")
+    assert rvnumedit.edit_batch("12\tZZ9\n".encode("utf-16-le")) == (b"", 1, [(0, message)])
+    with pytest.raises(ValueError, match="^PATTERN: U\\+20AC"):
+        rvnumedit.edit_batch(b"1\n", pattern="€9")
+    with pytest.raises(TypeError, match="^block must be bytes, not str$"):
+        rvnumedit.edit_batch("1\tZZ9\n")
+
+
 @pytest.mark.parametrize("pattern,width", [
     pytest.param("ZZZ,ZZ9.99", 10, id="ascii"),
     pytest.param("", 10, id="default"),
