@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: MIT
+// Conversion between UTF-8 and code page 932 through the system's converter,
+// with the yen sign and the stray bytes handled here.
 #include "Cp932.h"
 
 #include <iconv.h>
@@ -9,7 +11,7 @@
 #include <cstring>
 #include <utility>
 
-#include "PlainText.h"
+#include "Cp932Bytes.h"
 
 namespace Cp932 {
 namespace {
@@ -22,14 +24,10 @@ constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
 // bytes at a time (copied out, so never past the end), as most text is such
 // a run.
 std::size_t PlainRun(std::string_view text, char except) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101ull;
-  constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
-  const std::uint64_t exceptBytes = kOnes * static_cast<unsigned char>(except);
   const auto plain = [&](std::size_t at) {
     std::uint64_t word;
     std::memcpy(&word, text.data() + at, 8);
-    const std::uint64_t matches = word ^ exceptBytes;  // a zero byte where `except` is
-    return ((word | ((matches - kOnes) & ~matches)) & kHighBits) == 0;
+    return detail::PlainWord(word, except);
   };
   std::size_t i = 0;
   while (i + 8 <= text.size() && plain(i)) i += 8;
@@ -97,8 +95,8 @@ bool AppendConverted(iconv_t cd, std::string_view in, std::string& out) {
   return written != 0;
 }
 
-bool IsLeadByte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
-bool IsTrailByte(unsigned char b) { return b >= 0x40 && b <= 0xFC && b != 0x7F; }
+using detail::IsLeadByte;
+using detail::IsTrailByte;
 
 // Decodes the UTF-8 sequence at the start of s strictly (no overlong forms,
 // no surrogates, nothing above U+10FFFF). Returns its length, 0 if invalid.
@@ -128,20 +126,6 @@ std::size_t DecodeUtf8(std::string_view s, char32_t& codePoint) {
     return 0;
   }
   return length;
-}
-
-// Appends code point `c`, below U+10000, in UTF-8.
-void AppendCodePoint(char32_t c, std::string& out) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
 }
 
 // Whether a message may show character `c` itself: not when it is blank,
@@ -271,7 +255,7 @@ void AppendUtf8(std::string_view bytes, std::string& out) {
     if (b == 0x5C) {
       out += kYen;
     } else if (b >= 0xA1 && b <= 0xDF) {  // half-width katakana, in Unicode order
-      AppendCodePoint(0xFF61 + (b - 0xA1), out);
+      detail::AppendUtf8CodePoint(0xFF61 + (b - 0xA1), out);
     } else if (IsLeadByte(b) && i + 1 < bytes.size() &&
                IsTrailByte(static_cast<unsigned char>(bytes[i + 1])) &&
                AppendConverted(ThreadConverters().toUtf8, bytes.substr(i, 2), out)) {

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
+// The routine on UTF-8 texts: conversion at both ends, skipped for ASCII.
 #include "NumEditUtf8.h"
 
 #include "Cp932.h"
-#include "PlainText.h"
+#include "Cp932Bytes.h"
 #include "RoutineText.h"
 
 namespace RV_COM6B {
@@ -38,9 +39,8 @@ void Show(std::string& text) {
 }  // namespace
 
 // The entries look for texts that need no conversion before they set up
-// any storage: going through ToRoutine alone, which looks too, costs 90 more
-// instructions a case here and 44 more in NumEditPatternUtf8::Edit
-// (bench/capi-count-instructions.sh).
+// any storage, which going through ToRoutine alone (it looks too) would set
+// up in every call (bench/README.md, "The UTF-8 entries' early look").
 Utf8Edit NumEditStrUtf8(std::string_view value, std::string_view pattern) {
   Utf8Edit edit;
   if (Cp932::detail::SameInCp932(value) && Cp932::detail::SameInCp932(pattern)) {

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// The numeric edit itself: NumEditStr, NumEditPattern and the status word.
 #include "RV_COM6B.h"
 
 #include <algorithm>
@@ -7,6 +8,8 @@
 #include <cstdint>
 #include <cstring>
 #include <utility>
+
+#include "EditLayout.h"
 
 // How it works. A pattern is analysed once into a Layout and a blank result:
 // the fill ('0' or spaces), the point, and the fraction's padding with its
@@ -27,6 +30,7 @@ namespace RV_COM6B {
 namespace {
 
 using Pos = std::ptrdiff_t;
+using detail::Analyse;
 using detail::Layout;
 
 // What a byte means in a value.
@@ -45,31 +49,6 @@ constexpr std::array<ValueByte, 256> kValueBytes = [] {
 }();
 
 ValueByte Classify(char c) { return kValueBytes[static_cast<unsigned char>(c)]; }
-
-// What a byte means in a pattern, as flags.
-enum PatternByte : unsigned char {
-  kComma = 1,
-  kBlanksLead = 2,   // 'Z', '-', '+' and ',': leading zeros blank under it
-  kBlanksZero = 4,   // 'Z', '-', '+': zeros blank under it
-  kSignAsking = 8,   // '-', '+', '\': asks for a floating sign
-  kNotDecimal = 16,  // clears the zero fill before the point
-  kPatternPoint = 32,
-  kPatternEnd = 64,
-};
-
-constexpr std::array<unsigned char, 256> kPatternBytes = [] {
-  std::array<unsigned char, 256> table{};
-  table.fill(kNotDecimal);
-  for (char c = '0'; c <= '9'; ++c) table[static_cast<unsigned char>(c)] = 0;
-  for (char c : {'Z', '-', '+'}) table[static_cast<unsigned char>(c)] |= kBlanksZero | kBlanksLead;
-  for (char c : {'-', '+', '\\'}) table[static_cast<unsigned char>(c)] |= kSignAsking;
-  table[','] |= kComma | kBlanksLead;
-  table['.'] |= kPatternPoint;
-  table['\0'] = kPatternEnd;
-  return table;
-}();
-
-unsigned char Flags(char c) { return kPatternBytes[static_cast<unsigned char>(c)]; }
 
 // Whether the floating sign may stand left of this result byte: every byte
 // from '0' up is (digits, letters, '\', bytes from 0x80 up), and so is '.'.
@@ -99,8 +78,8 @@ const char* SkipDigits(const char* p, const char* const end) {
   return p;
 }
 
-// Inline in both placing steps: called, it costs Edit 26 instructions a case
-// of the benchmark (265 against 239, bench/count-instructions.sh).
+// Inline in both placing steps: a call costs every edit instructions
+// (bench/README.md, "Inlining").
 inline Value Split(std::string_view text) {
   const char* p = text.data();
   const char* const end = p + text.size();
@@ -147,10 +126,8 @@ inline Value Split(std::string_view text) {
 }
 
 // Copies `count` bytes. The counts are small, so two fixed-size copies that
-// may overlap do it without a loop or a call. It pays: with a plain loop the
-// benchmark's Edit took 193 ns for its twelve cases, against 176.5 ns with
-// this (Release; medians of four runs of numedit_bench
-// --benchmark_min_time=0.1 --benchmark_repetitions=5).
+// may overlap do it without a loop or a call, which is quicker than a plain
+// loop (bench/README.md, "Copying the fraction").
 void CopySmall(const char* from, Pos count, char* to) {
   const auto copy = [&](auto chunk) {
     constexpr Pos size = sizeof chunk;
@@ -170,64 +147,6 @@ void CopySmall(const char* from, Pos count, char* to) {
   } else if (count == 1) {
     *to = *from;
   }
-}
-
-// Inline, so that NumEditStr keeps the layout in registers: called, it
-// costs NumEditStr 23 instructions a case of the benchmark (403 against 380,
-// bench/count-instructions.sh).
-inline Layout Analyse(std::string_view pattern) {
-  // Each position is read once, by one of three short loops that gather the
-  // flags of the positions; the sign is looked for only when the flags say
-  // the pattern asks for one.
-  const char* const text = pattern.data();
-  const Pos size = static_cast<Pos>(pattern.size());
-  unsigned char seen = 0;  // flags of every position read so far
-  Pos commas = 0;
-  Pos p = 0;
-  // The leading run of 'Z', '-', '+' and ',': no point or NUL among them.
-  for (; p < size; ++p) {
-    const unsigned char flags = Flags(text[p]);
-    if (!(flags & kBlanksLead)) break;
-    seen |= flags;
-    commas += flags & kComma;
-  }
-  const Pos blankLead = p;
-  // The other integer positions, up to the first point or NUL.
-  for (; p < size; ++p) {
-    const unsigned char flags = Flags(text[p]);
-    if (flags & (kPatternPoint | kPatternEnd)) break;
-    seen |= flags;
-    commas += flags & kComma;
-  }
-  const Pos intWidth = p;
-  const unsigned char intSeen = seen;
-
-  // The point and the fraction positions: signs and commas count here too.
-  Pos blankTail = 0;
-  if (p < size && text[p] == '.') {
-    for (++p; p < size; ++p) {
-      const unsigned char flags = Flags(text[p]);
-      if (flags & kPatternEnd) break;
-      seen |= flags;
-      commas += flags & kComma;
-      blankTail = (flags & kBlanksZero) ? blankTail + 1 : 0;
-    }
-  }
-  const Pos width = p;
-
-  char sign = ' ';  // the last position asking for a sign
-  if (seen & kSignAsking) {
-    Pos q = width - 1;
-    while (!(Flags(text[q]) & kSignAsking)) --q;
-    sign = text[q];
-  }
-  return Layout{.width = width,
-                .intWidth = intWidth,
-                .maxIntDigits = intWidth - commas,
-                .blankLead = blankLead,
-                .blankTail = blankTail,
-                .zeroFill = !(intSeen & kNotDecimal),
-                .sign = sign};
 }
 
 // Writes the point and the fraction's padding of the result before any digit
@@ -454,183 +373,5 @@ void NumEditPattern::EditTo(std::string_view value, char* out, EditStatus& statu
 }
 
 std::size_t NumEditPattern::Width() const { return blank_.size(); }
-
-// Plain numbers.
-
-namespace {
-
-bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
-
-}  // namespace
-
-bool IsPlainNumber(std::string_view value) {
-  std::size_t i = 0;
-  const std::size_t size = value.size();
-  const auto at = [&](char c) { return i < size && value[i] == c; };
-  const auto takeSign = [&] {
-    if (!at('-') && !at('+')) return false;
-    ++i;
-    return true;
-  };
-  const auto takeDigits = [&](std::size_t most) {
-    std::size_t count = 0;
-    for (; count < most && i < size && IsAsciiDigit(value[i]); ++i) ++count;
-    return count;
-  };
-
-  while (at(' ')) ++i;
-  bool signed_ = takeSign();
-  if (at('\\')) {
-    ++i;
-    if (!signed_) signed_ = takeSign();
-  }
-  // The integer part: digits, or a group of one to three and then groups of
-  // three, each after a ','.
-  const std::size_t group = takeDigits(size);
-  std::size_t digits = group;
-  if (group > 0 && at(',')) {
-    if (group > 3) return false;
-    while (at(',')) {
-      ++i;
-      if (takeDigits(4) != 3) return false;
-      digits += 3;
-    }
-  }
-  if (at('.')) {
-    ++i;
-    const std::size_t fraction = takeDigits(size);
-    if (fraction == 0) return false;
-    digits += fraction;
-  }
-  if (digits == 0) return false;
-  if (!signed_) takeSign();
-  return i == size;
-}
-
-// Pattern warnings.
-
-namespace {
-
-bool IsLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
-bool IsTrailByte(unsigned char c) { return c >= 0x40 && c <= 0xFC && c != 0x7F; }
-bool IsLower(char c) { return c >= 'a' && c <= 'z'; }
-
-std::string Hex(unsigned char c) {
-  static constexpr char kDigits[] = "0123456789ABCDEF";
-  return std::string("0x") + kDigits[c >> 4] + kDigits[c & 15];
-}
-
-// "'B' is a plain digit position" or "'BB' are 2 plain digit positions".
-std::string Positions(std::string_view run, std::string_view kind) {
-  std::string text = "'";
-  text.append(run);
-  text += run.size() == 1 ? "' is a " : "' are " + std::to_string(run.size()) + " ";
-  text.append(kind);
-  text += run.size() == 1 ? " position" : " positions";
-  return text;
-}
-
-// What a COBOL editing symbol of one character is not, here; nullptr for a
-// character that is not one of them.
-const char* CobolSymbol(char c) {
-  switch (c) {
-    case 'B': return "not COBOL's blank insertion";
-    case '0': return "as '9' is, not COBOL's insertion zero";
-    case '/': return "not COBOL's insertion character";
-    case '*': return "not COBOL's check protection: leading zeros do not show as '*'";
-    case '$': return "not a currency sign: the currency sign is byte 0x5C, the yen sign or '\\'";
-    case 'S':
-      return "not COBOL's operational sign: only a '-', '+' or currency sign in the pattern shows "
-             "a value's sign";
-    case 'V': return "not COBOL's implied point: the point is '.'";
-    case 'P': return "not COBOL's scaling position";
-    default: return nullptr;
-  }
-}
-
-}  // namespace
-
-std::vector<PatternWarning> LintPattern(std::string_view pattern) {
-  std::vector<PatternWarning> warnings;  // added in column order
-  const auto warn = [&](std::size_t index, std::string text) {
-    warnings.push_back(PatternWarning{index + 1, std::move(text)});
-  };
-  const std::string_view text = pattern.substr(0, pattern.find('\0'));
-  const Layout layout = Analyse(text);
-  const std::size_t intWidth = static_cast<std::size_t>(layout.intWidth);
-
-  // Findings about the whole pattern, at its first column.
-  if (!text.empty() && intWidth == 0) {
-    warn(0, "no integer positions: integer digits are lost without '*' (12.5 shows as .50)");
-  } else if (intWidth > 0 && layout.maxIntDigits <= 0) {
-    warn(0,
-         "no value with an integer digit fits: the commas leave no room in the integer "
-         "positions, so every such value shows '*', 0 and .5 included (a leading point gets "
-         "a 0 in front)");
-  }
-
-  for (std::size_t i = 0; i < text.size();) {
-    const char c = text[i];
-    const auto byte = static_cast<unsigned char>(c);
-    std::size_t next = i + 1;
-    if (IsLeadByte(byte)) {
-      if (next < text.size() && IsTrailByte(static_cast<unsigned char>(text[next]))) {
-        const auto trail = static_cast<unsigned char>(text[next]);
-        std::string what = "double-byte character (" + Hex(byte) + " " + Hex(trail) +
-                           "): its 2 bytes are 2 digit positions here";
-        if (trail == 0x5C) what += "; its second byte 0x5C is a floating currency sign";
-        warn(i, std::move(what));
-        next = i + 2;
-      } else {
-        warn(i, "byte " + Hex(byte) +
-                    " starts no whole double-byte character: it is a plain digit position here");
-      }
-    } else if ((c == 'C' && next < text.size() && text[next] == 'R') ||
-               (c == 'D' && next < text.size() && text[next] == 'B')) {
-      warn(i, Positions(text.substr(i, 2), "plain digit") + " here, not COBOL's " +
-                  (c == 'C' ? "credit" : "debit") +
-                  " sign: only a '-', '+' or currency sign in the pattern shows a value's sign");
-      next = i + 2;
-    } else if (IsLower(c)) {
-      while (next < text.size() && IsLower(text[next])) ++next;
-      warn(i, "lower-case " + Positions(text.substr(i, next - i), "plain digit") +
-                  " here: only upper-case 'Z' blanks zeros");
-    } else if (c == '(' && next < text.size() && IsAsciiDigit(text[next])) {
-      std::size_t close = next;
-      while (close < text.size() && IsAsciiDigit(text[close])) ++close;
-      if (close < text.size() && text[close] == ')') {
-        next = close + 1;
-        warn(i, Positions(text.substr(i, next - i), "plain digit") +
-                    " here, not COBOL's repeat count: write the symbol out " +
-                    std::string(text.substr(i + 1, close - i - 1)) + " times");
-      }
-    } else if (const char* what = CobolSymbol(c)) {
-      while (next < text.size() && text[next] == c) ++next;
-      warn(i, Positions(text.substr(i, next - i), c == '0' ? "digit" : "plain digit") + " here, " +
-                  what);
-    } else if (c == ',' && i > intWidth) {
-      warn(i,
-           "',' after the point is a fraction digit position here, and it takes the room of one "
-           "integer digit");
-    } else if ((c == '-' || c == '+') && next == text.size() && i > 0 && text[i - 1] != '-' &&
-               text[i - 1] != '+') {
-      warn(i, std::string("'") + c +
-                  "' after the last digit position is a digit position here, not COBOL's trailing "
-                  "sign: it holds a digit, and the sign floats to the left of the number");
-    }
-    i = next;
-  }
-
-  // A NUL ends the pattern in force; one that ends the pattern changes nothing.
-  if (text.size() < pattern.size()) {
-    const std::size_t after = pattern.size() - text.size() - 1;
-    std::string what = "a NUL byte ends the pattern here";
-    if (after == 1) what += ": the byte after it is ignored";
-    if (after > 1) what += ": the " + std::to_string(after) + " bytes after it are ignored";
-    if (text.empty()) what += "; every result is empty (only an empty pattern means the default)";
-    if (after > 0 || text.empty()) warn(text.size(), std::move(what));
-  }
-  return warnings;
-}
 
 }  // namespace RV_COM6B

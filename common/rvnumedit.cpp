@@ -13,8 +13,8 @@
 #include <utility>
 
 #include "Cp932.h"
+#include "Cp932Bytes.h"
 #include "NumEditUtf8.h"
-#include "PlainText.h"
 #include "RV_COM6B.h"
 #include "RoutineText.h"
 

@@ -156,7 +156,7 @@ TEST(NumEditStr, SignLeftOfThePoint) {
 // Where the routine deliberately differs from a COBOL numeric-edited
 // picture: one row for each class of difference that tools/cobol-compare
 // counts, COBOL's result in the comment. These are the routine's rules, not
-// faults; a row that starts to fail means the README's "Differences from
+// faults; a row that starts to fail means docs/cobol.md, "Differences from
 // COBOL editing" needs the same change.
 TEST(NumEditStr, DiffersFromCobolEditing) {
   CheckRows({

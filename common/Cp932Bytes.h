@@ -1,0 +1,92 @@
+// SPDX-License-Identifier: MIT
+// The small pieces of code page 932 and UTF-8 knowledge that the library and
+// its front ends share: the classes of a double-byte character's bytes, the
+// quick test that a text is ASCII and needs no conversion, and a UTF-8
+// encoder for one code point. Header only, no dependencies; not installed.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+namespace Cp932::detail {
+
+/// Whether `b` can start a double-byte character: 0x81-0x9F or 0xE0-0xFC.
+constexpr bool IsLeadByte(unsigned char b) {
+  return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
+constexpr bool IsLeadByte(char c) { return IsLeadByte(static_cast<unsigned char>(c)); }
+
+/// Whether `b` can end a double-byte character: 0x40-0xFC but 0x7F.
+constexpr bool IsTrailByte(unsigned char b) { return b >= 0x40 && b <= 0xFC && b != 0x7F; }
+constexpr bool IsTrailByte(char c) { return IsTrailByte(static_cast<unsigned char>(c)); }
+
+/// Whether each of the eight bytes of `word` is ASCII other than `except`
+/// (never NUL), the word being read from memory in any byte order.
+inline bool PlainWord(std::uint64_t word, char except) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+  constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+  const std::uint64_t matches = word ^ (kOnes * static_cast<unsigned char>(except));
+  // A zero byte of `matches` is where `except` is; a high bit of `word` a
+  // byte from 0x80 up.
+  return ((word | ((matches - kOnes) & ~matches)) & kHighBits) == 0;
+}
+
+/// Whether every byte of `text` is ASCII other than `except` (never NUL).
+/// Looks at eight bytes at a time, the last eight overlapping what was seen;
+/// a text shorter than eight bytes is looked at as one word, padded with NUL,
+/// which is quicker for the short texts most are.
+inline bool AllPlain(std::string_view text, char except) {
+  const std::size_t n = text.size();
+  std::uint64_t word = 0;
+  if (n < 8) {
+    if (n >= 4) {  // two halves, overlapping
+      std::uint32_t low, high;
+      std::memcpy(&low, text.data(), 4);
+      std::memcpy(&high, text.data() + n - 4, 4);
+      word = low | std::uint64_t{high} << 32;
+    } else {
+      for (std::size_t i = 0; i < n; ++i) {
+        word |= std::uint64_t{static_cast<unsigned char>(text[i])} << (8 * i);
+      }
+    }
+    return PlainWord(word, except);
+  }
+  for (std::size_t i = 0; i + 8 < n; i += 8) {
+    std::memcpy(&word, text.data() + i, 8);
+    if (!PlainWord(word, except)) return false;
+  }
+  std::memcpy(&word, text.data() + n - 8, 8);
+  return PlainWord(word, except);
+}
+
+/// True when the UTF-8 `text` is its own code page 932 form: all ASCII.
+inline bool SameInCp932(std::string_view text) { return AllPlain(text, '\x80'); }
+
+/// True when the code page 932 `bytes` are their own UTF-8 form: all ASCII
+/// other than 0x5C, the yen sign.
+inline bool SameInUtf8(std::string_view bytes) { return AllPlain(bytes, '\x5C'); }
+
+/// Appends code point `c` to `out` in UTF-8. `c` must be a character: at
+/// most U+10FFFF and no surrogate.
+inline void AppendUtf8CodePoint(char32_t c, std::string& out) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+}  // namespace Cp932::detail
