@@ -29,9 +29,7 @@ import os
 import secrets
 import sys
 
-import dask
-import dask.bytes
-import distributed
+# Dask is imported where it is used, so that a run refused is refused at once.
 
 # Input bytes a block: large enough that a worker's time goes to editing.
 BLOCK_SIZE = 8 * 2**20
@@ -100,6 +98,9 @@ def edit_files(client, paths, out_dir, block_size=BLOCK_SIZE, timeout=None, **op
     Refused, before any work, where the run would lose data; any other
     failure leaves no partial result under a final name.
     """
+    import dask
+    import dask.bytes
+
     jobs = []
     for path, out in plan(paths, out_dir):
         _, blocks = dask.bytes.read_bytes(path, blocksize=block_size, delimiter=b"\n",
@@ -159,6 +160,8 @@ def local_cluster(workers):
     The scheduler and every worker also serve HTTP (health, metrics, and the
     dashboard where bokeh is installed): on 127.0.0.1 too, at a free port.
     """
+    import distributed
+
     return distributed.LocalCluster(n_workers=workers, threads_per_worker=1, processes=True,
                                     host="127.0.0.1", dashboard_address="127.0.0.1:0",
                                     worker_dashboard_address="127.0.0.1:0")
@@ -187,6 +190,8 @@ def main():
     except Refused as error:
         print(f"edit_on_dask: {error}", file=sys.stderr)
         return 1
+    import distributed
+
     if args.scheduler:
         client = distributed.Client(args.scheduler, timeout="60s")
         cluster = None

@@ -7,6 +7,7 @@ import re
 import subprocess
 import sys
 
+import distributed
 import psutil
 import pytest
 
@@ -92,7 +93,7 @@ def bad_lines(messages, path):
 def test_two_worker_processes_edit_as_numedit_does(cases, numedit, tmp_path):
     cluster = edit_on_dask.local_cluster(2)
     try:
-        with edit_on_dask.distributed.Client(cluster, timeout=f"{TIMEOUT}s") as client:
+        with distributed.Client(cluster, timeout=f"{TIMEOUT}s") as client:
             client.wait_for_workers(2, timeout=TIMEOUT)
             info = client.scheduler_info()
             addresses = [info["address"]] + [a for address, worker in info["workers"].items()
@@ -129,9 +130,9 @@ def test_the_script_runs_its_own_cluster(cases, numedit, tmp_path):
 def threads_client():
     """A cluster of worker threads in this process, where a test may replace
     what a block runs."""
-    with edit_on_dask.distributed.LocalCluster(n_workers=1, threads_per_worker=2,
+    with distributed.LocalCluster(n_workers=1, threads_per_worker=2,
                                                processes=False, dashboard_address=None) as cluster:
-        with edit_on_dask.distributed.Client(cluster) as client:
+        with distributed.Client(cluster) as client:
             yield client
 
 
