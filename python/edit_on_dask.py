@@ -116,8 +116,9 @@ def edit_files(client, paths, out_dir, block_size=BLOCK_SIZE, timeout=None, **op
             done = 0  # lines before the block being written
             refused = False
             with file:
-                for future in futures:
-                    text, count, problems = future.result(timeout)
+                while futures:
+                    # Let go of each block once written, so that the cluster can forget it.
+                    text, count, problems = futures.pop(0).result(timeout)
                     if any(number == 0 for number, _ in problems):
                         refused = True
                         messages += [f"{path}: {message}" for number, message in problems
