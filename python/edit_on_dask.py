@@ -31,23 +31,38 @@ import sys
 
 # Dask is imported where it is used, so that a run refused is refused at once.
 
-# Input bytes a block: large enough that a worker's time goes to editing.
-BLOCK_SIZE = 8 * 2**20
+# Input bytes a block: large enough that a worker's time goes to editing,
+# small enough to stay in the processor's caches.
+BLOCK_SIZE = 2**20
 
 
 class Refused(Exception):
     """A run that would lose data or cannot start; its message, before any work."""
 
 
-def edit_block(block, start, options):
-    """Edits one block of whole lines on a worker, as numedit --batch edits them.
+def read_lines(path, offset, size):
+    """The lines of `path` that start in its bytes [offset, offset + size)."""
+    with open(path, "rb") as file:
+        if offset:
+            file.seek(offset - 1)
+            file.readline()  # the line under way at `offset` is the block before's
+        begin = file.tell()
+        block = file.read(max(0, offset + size - begin))
+        if block and not block.endswith(b"\n"):
+            block += file.readline()
+        return block
 
-    Returns (result bytes, lines read, [(line within the block, message)]);
-    line 0 is a problem of the whole input (UTF-16), which then has no result.
+
+def edit_block(path, offset, size, options):
+    """Edits a block of whole lines on a worker, as numedit --batch edits them.
+
+    The worker reads the block itself. Returns (result bytes, lines read,
+    [(line within the block, message)]); line 0 is a problem of the whole
+    input (UTF-16), which then has no result.
     """
     import rvnumedit
 
-    return rvnumedit.edit_batch(block, start=start, **options)
+    return rvnumedit.edit_batch(read_lines(path, offset, size), start=offset == 0, **options)
 
 
 def plan(paths, out_dir):
@@ -98,16 +113,12 @@ def edit_files(client, paths, out_dir, block_size=BLOCK_SIZE, timeout=None, **op
     Refused, before any work, where the run would lose data; any other
     failure leaves no partial result under a final name.
     """
-    import dask
-    import dask.bytes
-
     jobs = []
     for path, out in plan(paths, out_dir):
-        _, blocks = dask.bytes.read_bytes(path, blocksize=block_size, delimiter=b"\n",
-                                          sample=False)
-        parts = [dask.delayed(edit_block, pure=False)(block, index == 0, options)
-                 for index, block in enumerate(blocks[0])]
-        jobs.append((path, out, client.compute(parts)))
+        size = os.path.getsize(path)
+        jobs.append((path, out, [client.submit(edit_block, path, offset, block_size, options,
+                                               pure=False)
+                                 for offset in range(0, size, block_size)]))
     messages = []
     temporary = None
     try:

@@ -210,10 +210,10 @@ def test_a_run_that_fails_part_way_leaves_no_partial_result(threads_client, tmp_
     (out_dir / "second.tsv").write_bytes(b"an earlier result\n")
     edit_block = edit_on_dask.edit_block
 
-    def failing(block, start, options):
-        if b"fail" in block:
+    def failing(path, offset, size, options):
+        if b"fail" in edit_on_dask.read_lines(path, offset, size):
             raise OSError("the worker lost its disk")
-        return edit_block(block, start, options)
+        return edit_block(path, offset, size, options)
 
     monkeypatch.setattr(edit_on_dask, "edit_block", failing)
     with pytest.raises(OSError, match="the worker lost its disk"):
@@ -224,3 +224,14 @@ def test_a_run_that_fails_part_way_leaves_no_partial_result(threads_client, tmp_
     assert (out_dir / "first.tsv").read_bytes() == b"  0\n" * 1000
     assert (out_dir / "second.tsv").read_bytes() == b"an earlier result\n"
     assert sorted(os.listdir(out_dir)) == ["first.tsv", "second.tsv"]
+
+
+def test_blocks_hold_every_line_once_whole(tmp_path):
+    path = tmp_path / "lines.tsv"
+    data = b"1\tZZ9\n\n22\tZZ9\r\n" + b"x" * 40 + b"\n333\t9\n4"  # a long line, no last newline
+    path.write_bytes(data)
+    for size in range(1, len(data) + 2):
+        blocks = [edit_on_dask.read_lines(str(path), offset, size)
+                  for offset in range(0, len(data), size)]
+        assert b"".join(blocks) == data, size
+        assert all(block.endswith(b"\n") for block in blocks if block and block != blocks[-1])
