@@ -125,8 +125,14 @@ std::set<std::string> InstalledPlatforms(int argc, const char* const* argv) {
   return names;
 }
 
+// Platforms that start but put no widget window anywhere a person sees it:
+// minimal draws into memory and throws it away, vkkhrdisplay draws only
+// Vulkan surfaces. (offscreen stays usable: tests and screenshots use it.)
+bool ShowsNoWindow(std::string_view name) { return name == "minimal" || name == "vkkhrdisplay"; }
+
 // Starts the Qt platform the way the program is about to, in a child
-// process; true when it started with a screen to open a window on.
+// process; true when it started with a screen to open a window on, and is
+// one that shows a window.
 bool StartsInChild(int argc, const char* const* argv) {
   std::fflush(nullptr);
   const pid_t child = fork();
@@ -143,7 +149,9 @@ bool StartsInChild(int argc, const char* const* argv) {
     int count = argc;
     // A platform with no screen starts, but aborts at the first window.
     const QGuiApplication probe(count, arguments.data());
-    _exit(QGuiApplication::primaryScreen() ? 0 : 1);
+    const bool shows = QGuiApplication::primaryScreen() &&
+                       !ShowsNoWindow(QGuiApplication::platformName().toLower().toStdString());
+    _exit(shows ? 0 : 1);
   }
   using namespace std::chrono;
   const auto deadline = steady_clock::now() + seconds(10);
@@ -194,7 +202,8 @@ std::string DisplayProblem(int argc, const char* const* argv) {
         problem = WaylandProblem(wayland);
       } else {
         others.push_back(name);
-        problem = "display platform " + Quoted(name) + " (it does not start)";
+        problem = "display platform " + Quoted(name) +
+                  (ShowsNoWindow(name) ? " (it shows no window)" : " (it does not start)");
       }
       if (problem.empty() && others.empty()) return {};
       problems.push_back(std::move(problem));

@@ -24,7 +24,9 @@ std::optional<std::vector<std::string>> PlatformNames(int argc, const char* cons
 /// as one line without a newline; empty when it can. For xcb and Wayland it
 /// tries the connection the plugin will make (the X server of -display or
 /// DISPLAY, the socket of WAYLAND_DISPLAY); for a name no installed plugin
-/// has it says so; any other platform is started once in a child process.
+/// has it says so; any other platform is started once in a child process,
+/// and one that starts but shows no widget window (minimal, vkkhrdisplay)
+/// counts as one that cannot start.
 /// Call before the application object exists.
 std::string DisplayProblem(int argc, const char* const* argv);
 

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QScreen>
@@ -14,6 +15,7 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "AnsiText.h"
 #include "Forms.h"
@@ -24,13 +26,19 @@ TForm1* Form1 = nullptr;
 
 namespace {
 
-// Refuses a change that would make the text longer than `limit` characters,
+// Refuses a change that would make the text longer than `limit` characters
+// (code points: a character beyond U+FFFF is one, not its two UTF-16 units),
 // whole: the box keeps what it had and says inputRejected.
 class LengthLimit : public QValidator {
  public:
   LengthLimit(int limit, QObject* parent) : QValidator(parent), limit_(limit) {}
   State validate(QString& text, int&) const override {
-    return text.size() <= limit_ ? Acceptable : Invalid;
+    if (text.size() <= limit_) return Acceptable;  // no count needed
+    qsizetype characters = text.size();
+    for (qsizetype i = 1; i < text.size(); ++i) {
+      if (text[i].isLowSurrogate() && text[i - 1].isHighSurrogate()) --characters;
+    }
+    return characters <= limit_ ? Acceptable : Invalid;
   }
 
  private:
@@ -54,14 +62,26 @@ QString RulerText(int columns) {
   return text;
 }
 
-// What hovering the result says: its width, and what the edit did to the
-// value, a line for each thing that the result may not show by itself.
-QString ResultToolTip(std::size_t columns, const RV_COM6B::EditStatus& status) {
+// What hovering the result says: its width, what the edit did to the value
+// (a line for each thing that the result may not show by itself, then the
+// status word as numedit --status prints it), and the pattern's warnings.
+QString ResultToolTip(std::size_t columns, const RV_COM6B::EditStatus& status,
+                      const std::vector<RV_COM6B::PatternWarning>& warnings) {
   QString tip = QStringLiteral("幅 %1 桁").arg(columns);
-  if (status.Ok()) tip += QStringLiteral("\n値は収まっています");
-  if (status.overflow) tip += QStringLiteral("\n桁あふれ: 整数部の桁が収まりません");
-  if (status.noSignRoom) tip += QStringLiteral("\n符号の入る桁がありません");
-  if (status.truncated) tip += QStringLiteral("\n小数部の桁を切り捨てました");
+  if (status.Ok()) {
+    tip += QStringLiteral("\n値は収まっています");
+  } else {
+    if (status.overflow) tip += QStringLiteral("\n桁あふれ: 整数部の桁が収まりません");
+    if (status.noSignRoom) tip += QStringLiteral("\n符号の入る桁がありません");
+    if (status.truncated) tip += QStringLiteral("\n小数部の桁を切り捨てました");
+    tip += QStringLiteral("\n状態: %1").arg(QLatin1String(RV_COM6B::StatusWord(status)));
+  }
+  if (!warnings.empty()) tip += QStringLiteral("\n編集文字の注意:");
+  for (const RV_COM6B::PatternWarning& warning : warnings) {
+    tip += QStringLiteral("\n%1 桁目: %2")
+               .arg(warning.column)
+               .arg(QString::fromStdString(warning.text));  // ASCII
+  }
   return tip;
 }
 
@@ -90,6 +110,15 @@ TForm1::TForm1(QWidget* owner) : QWidget(owner), ui(std::make_unique<Ui::TForm1>
   const int resultX = ui->Label4->x() - origin.x();
   ui->Label5->setParent(strip);
   ui->Label4->setParent(strip);
+  // The mark beside the result: a glyph on a badge, so that it tells even
+  // where its colour cannot be told apart.
+  resultMark = new QLabel(QStringLiteral("!"), strip);
+  resultMark->setObjectName(QStringLiteral("ResultMark"));
+  resultMark->setAccessibleName(QStringLiteral("注意"));
+  resultMark->setAlignment(Qt::AlignCenter);
+  resultMark->setStyleSheet(QStringLiteral(
+      "QLabel { color: white; background: #a64b00; border-radius: 3px; font-weight: bold; }"));
+  resultMark->hide();
   ui->Label5->move(0, 0);
   ui->Label4->move(resultX, resultOffset);
   // The window's own colour shows through, as under the labels before.
@@ -130,25 +159,36 @@ void TForm1::FormCreate() {
   ui->Edit2->setText(QString());
   ui->Label4->SetCaption(QString());
   ui->Label4->setToolTip(QString());
+  ShowResultMark(QString());
 }
 
 void TForm1::SpeedButton1Click() {
   if (const QString problem = Vcl::ConversionProblem(); !problem.isEmpty()) {
     ui->Label4->SetCaption(problem);  // no text can be converted: say why
     ui->Label4->setToolTip(QString());
+    ShowResultMark(QString());
   } else {
     const std::string pattern = Vcl::ToCp932(ui->Edit2->text());
     const std::string value = Vcl::ToCp932(ui->Edit1->text());
     RV_COM6B::EditStatus status;
     const std::string result = RV_COM6B::NumEditStr(value, pattern, status);
+    const std::vector<RV_COM6B::PatternWarning> warnings = RV_COM6B::LintPattern(pattern);
+    const QString tip = ResultToolTip(result.size(), status, warnings);
     ui->Label4->SetCaption(Vcl::FromCp932(result));
-    ui->Label4->setToolTip(ResultToolTip(result.size(), status));
+    ui->Label4->setToolTip(tip);
+    ShowResultMark(status.Ok() && warnings.empty() ? QString() : tip);
   }
   ui->Label4->setAccessibleDescription(ui->Label4->text());
   FitResult();
 }
 
 void TForm1::SpeedButton2Click() { close(); }
+
+void TForm1::ShowResultMark(const QString& tip) {
+  resultMark->setToolTip(tip);
+  resultMark->setAccessibleDescription(tip);
+  resultMark->setVisible(!tip.isEmpty());
+}
 
 void TForm1::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
@@ -204,8 +244,13 @@ void TForm1::FitStrip() {
   // Each a line of the font in force below the other, at least as far apart
   // as designed.
   result->move(result->x(), std::max(resultOffset, ruler->height()));
+  // The mark a line high and as wide, half a column after the result.
+  const int line = result->height();
+  resultMark->setGeometry(result->geometry().right() + 1 + result->ColumnWidth() / 2, result->y(),
+                          line, line);
   QWidget* strip = ruler->parentWidget();
-  strip->resize(std::max(result->geometry().right(), ruler->geometry().right()) + 1,
+  const int markRight = resultMark->isVisibleTo(strip) ? resultMark->geometry().right() : 0;
+  strip->resize(std::max({result->geometry().right(), ruler->geometry().right(), markRight}) + 1,
                 result->geometry().bottom() + 1);
   resultArea->resize(resultArea->width(),
                      strip->height() + resultArea->horizontalScrollBar()->sizeHint().height());

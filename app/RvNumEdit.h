@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <memory>
 
+class QLabel;
 class QScrollArea;
 
 namespace Ui {
@@ -19,8 +20,8 @@ class TForm1 : public QWidget {
   Q_OBJECT
 
  public:
-  /// The most characters a box takes: longer input is refused with a message,
-  /// never cut. Qt's edit box measures its whole text on every paint, so
+  /// The most characters (code points) a box takes: longer input is refused
+  /// with a message, never cut. Qt's edit box measures its whole text on every paint, so
   /// this keeps a key press and the cursor's blink quick.
   static constexpr int kMaxTextLength = 100'000;
 
@@ -45,6 +46,9 @@ class TForm1 : public QWidget {
   /// The result's context menu, at `position` in Label4: "コピー" and
   /// "空白を表示".
   void Label4ContextPopup(const QPoint& position);
+  /// Shows the mark beside the result with `tip` as its hover, or hides it
+  /// when `tip` is empty: the result needs a second look.
+  void ShowResultMark(const QString& tip);
   /// Says beside `box` that what was typed or pasted into it was refused.
   void EditInputRejected(QWidget* box);
   /// Makes the ruler as wide as the result (ten columns at least) and the
@@ -62,6 +66,9 @@ class TForm1 : public QWidget {
   // The ruler and the result, scrolled together when the result is wider
   // than the window can be.
   QScrollArea* resultArea = nullptr;
+  // Beside the result when its status is not ok or the pattern has a lint
+  // warning; its hover is the result's.
+  QLabel* resultMark = nullptr;
   int designedWidth = 0;
   int resultOffset = 0;  // from the ruler's top to the result's, as designed
   bool fitting = false;  // FitStrip is running: the resizes it makes need nothing more

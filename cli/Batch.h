@@ -27,8 +27,10 @@ class Batch final : public LineMode {
   bool Line(std::span<char> text) override;
   /// A line that is one VALUE, under the pattern given.
   bool ValueLine(std::span<char> text);
-  /// Edits `value` under `pattern`, whose compiled form is `kept` when known.
-  bool Edit(std::string_view value, std::string_view pattern, const RV_COM6B::NumEditPattern* kept);
+  /// Edits `value` under `pattern`, whose compiled form is `kept` when known;
+  /// inlined, as a call of its own costs the line loop a few percent.
+  [[gnu::always_inline]] inline bool Edit(std::string_view value, std::string_view pattern,
+                                          const RV_COM6B::NumEditPattern* kept);
   void BadLine(std::string_view problem) override;
 
   std::optional<std::string> pattern_;                  // given for every line

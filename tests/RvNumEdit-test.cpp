@@ -738,13 +738,93 @@ class RvNumEditTest : public QObject {
     QTest::addColumn<QString>("tip");
     // clang-format off
     QTest::newRow("fits") << "-1234.5" << "---,--9.99" << "幅 10 桁\n値は収まっています";
-    QTest::newRow("overflow") << "12345" << "ZZ9" << "幅 3 桁\n桁あふれ: 整数部の桁が収まりません";
-    QTest::newRow("no room for the sign") << "-1234" << "-999" << "幅 4 桁\n符号の入る桁がありません";
-    QTest::newRow("fraction dropped") << "1.25" << "9.9" << "幅 3 桁\n小数部の桁を切り捨てました";
+    QTest::newRow("overflow") << "12345" << "ZZ9" << "幅 3 桁\n桁あふれ: 整数部の桁が収まりません\n状態: overflow";
+    QTest::newRow("no room for the sign") << "-1234" << "-999" << "幅 4 桁\n符号の入る桁がありません\n状態: no-sign-room";
+    QTest::newRow("fraction dropped") << "1.25" << "9.9" << "幅 3 桁\n小数部の桁を切り捨てました\n状態: truncated";
     QTest::newRow("both") << "123.45" << "Z9.9"
-                          << "幅 4 桁\n桁あふれ: 整数部の桁が収まりません\n小数部の桁を切り捨てました";
+                          << "幅 4 桁\n桁あふれ: 整数部の桁が収まりません\n小数部の桁を切り捨てました\n状態: overflow";
     QTest::newRow("double-byte") << "1あ" << "ZZZZ9" << "幅 5 桁\n値は収まっています";
+    // The pattern's warnings, with their columns, whatever the status.
+    QTest::newRow("check protection") << "1234" << "***,**9"
+        << "幅 7 桁\n値は収まっています\n編集文字の注意:"
+           "\n1 桁目: '***' are 3 plain digit positions here, not COBOL's check protection: leading zeros do not show as '*'"
+           "\n5 桁目: '**' are 2 plain digit positions here, not COBOL's check protection: leading zeros do not show as '*'";
+    QTest::newRow("double-byte pattern") << "1234567" << "ZZZ,ZZ9円"
+        << "幅 9 桁\n値は収まっています\n編集文字の注意:"
+           "\n8 桁目: double-byte character (0x89 0x7E): its 2 bytes are 2 digit positions here";
     // clang-format on
+  }
+
+  void markFlagsTheResult_data() {
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<bool>("marked");
+    QTest::newRow("fits, clean pattern") << "-1234.5"
+                                         << "---,--9.99" << false;
+    QTest::newRow("overflow") << "12345"
+                              << "ZZ9" << true;
+    QTest::newRow("no room for the sign") << "-1234"
+                                          << "-999" << true;
+    QTest::newRow("fraction dropped") << "1.25"
+                                      << "9.9" << true;
+    QTest::newRow("fits, pattern warned") << "1234"
+                                          << "***,**9" << true;
+    QTest::newRow("fits, double-byte pattern") << "1234567"
+                                               << "ZZZ,ZZ9円" << true;
+    QTest::newRow("empty boxes") << ""
+                                 << "" << false;
+  }
+
+  // A result whose status is not ok, or whose pattern has a warning, gets a
+  // mark beside it: a visible glyph right of the result, whose hover is the
+  // result's. The result's caption stays as it is.
+  void markFlagsTheResult() {
+    QFETCH(QString, value);
+    QFETCH(QString, pattern);
+    QFETCH(bool, marked);
+    Convert("12", "ZZZ,ZZ9");  // clean first, so a stale mark would show
+    Convert(value, pattern);
+    auto* result = Find<TLabel>("Label4");
+    auto* mark = Find<QLabel>("ResultMark");
+    QVERIFY(mark);
+    QCOMPARE(mark->isVisible(), marked);
+    if (!marked) return;
+    QVERIFY(!mark->text().trimmed().isEmpty());  // a glyph, not a colour alone
+    QCOMPARE(mark->toolTip(), result->toolTip());
+    QVERIFY(mark->toolTip().contains(u'\n'));
+    QCOMPARE(mark->accessibleDescription(), mark->toolTip());
+    const QRect resultRect = InForm(result), markRect = InForm(mark);
+    QVERIFY(markRect.left() > resultRect.right());
+    QVERIFY(markRect.top() < resultRect.bottom() && markRect.bottom() > resultRect.top());
+    // Inside the window, unclipped: seen without scrolling.
+    QVERIFY(form->rect().contains(markRect));
+    QHelpEvent hover(QEvent::ToolTip, QPoint(1, 1), mark->mapToGlobal(QPoint(1, 1)));
+    QApplication::sendEvent(mark, &hover);
+    QTRY_VERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), result->toolTip());
+    QToolTip::hideText();
+    // Back to a clean case: the mark goes.
+    Convert("12", "ZZZ,ZZ9");
+    QVERIFY(!mark->isVisible());
+  }
+
+  // The limit counts characters: a character beyond U+FFFF is one, though
+  // it takes two UTF-16 units.
+  void limitCountsCharacters() {
+    auto* edit = Find<QLineEdit>("Edit1");
+    const QString face = QString::fromUcs4(U"\U0001F600");
+    QGuiApplication::clipboard()->setText(face.repeated(TForm1::kMaxTextLength / 2 + 1));
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(edit->text().size(), 2 * (TForm1::kMaxTextLength / 2 + 1));  // taken whole
+    edit->clear();
+    QGuiApplication::clipboard()->setText(QString(TForm1::kMaxTextLength - 1, u'9') + face);
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(edit->text().size(), TForm1::kMaxTextLength + 1);  // exactly the limit
+    QToolTip::hideText();
+    QTest::keyClick(edit, Qt::Key_5);
+    QCOMPARE(edit->text().size(), TForm1::kMaxTextLength + 1);  // one more is refused
+    QTRY_VERIFY(QToolTip::isVisible());
+    QToolTip::hideText();
   }
 
   // Hovering the result shows its width in columns and what the edit did.

@@ -4,8 +4,9 @@
 #   RvNumEditP-smoke.sh no-display BINARY   no display, one that cannot be
 #                                           opened, a malformed one, a Wayland
 #                                           name with no socket, a platform
-#                                           that does not exist or cannot
-#                                           start: one line each, status 1
+#                                           that does not exist, cannot
+#                                           start or shows no window: one
+#                                           line each, status 1
 #   RvNumEditP-smoke.sh xvfb BINARY         under Xvfb: the window "数値編集"
 #                                           appears with its icon and "終了"
 #                                           ends it with status 0
@@ -57,6 +58,11 @@ no-display)
   expect_one_line QT_QPA_PLATFORM=linuxfb
   expect_one_line QT_QPA_PLATFORM=eglfs
   expect_one_line "QT_QPA_PLATFORM=garbage;linuxfb"
+  # Platforms that start but show no window are no better.
+  expect_one_line QT_QPA_PLATFORM=minimal
+  expect_one_line QT_QPA_PLATFORM=vkkhrdisplay
+  expect_one_line "QT_QPA_PLATFORM=linuxfb;minimal"
+  expect_one_line -- -platform minimal
   expect_one_line -- -platform bogus
   expect_one_line QT_QPA_PLATFORM=offscreen -- -platform ''
   ;;
