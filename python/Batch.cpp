@@ -47,6 +47,9 @@ py::tuple EditBatch(py::handle block, bool start, bool raw, bool status, bool st
   }
   const py::object held = py::reinterpret_borrow<py::object>(block);  // readable without the GIL
   std::string out;
+  // Room for results a little longer than their lines, made once: growing
+  // the text as it fills would copy it over and over.
+  out.reserve(PyBytes_GET_SIZE(block.ptr()) / 4 * 5 + 4096);
   std::vector<NumEditCli::LineError> errors;
   std::size_t lines = 0;
   std::string refused;  // a pattern or converter the engine refuses
