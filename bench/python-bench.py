@@ -4,6 +4,7 @@
 
 Usage: PYTHONPATH=build/bench/python/module:python bench/python-bench.py
            [--values N] [--repeat R] [--lines N] [--dask-repeat R] [--no-dask] [--big N]
+           [--numedit PATH]
 
 1. NumEditPattern("ZZZ,ZZ9.99").edit_many(values) against
    [format(float(v), ",.2f") for v in values], on the same N typical values,
@@ -14,9 +15,10 @@ Usage: PYTHONPATH=build/bench/python/module:python bench/python-bench.py
 3. edit_many over one list of 10,000,000 values (--big): its time, and how
    far the peak memory grows beside the results' own size.
 4. The Dask recipe (python/edit_on_dask.py) over 4 files of N lines from
-   tools/make-batch-sample.py, on a local cluster of 2 worker processes and
-   of 1, against the recipe's own edit_lines run in this one process with no
-   Dask; and what starting and stopping the cluster costs.
+   tools/make-batch-sample.py, on a local cluster of 1 worker process against
+   numedit --batch over the same files one after another, and on 2 worker
+   processes against 1, beside two plain numedit processes (2 files each)
+   against one, all in the same run; the clusters' start is not counted.
 """
 
 import argparse
@@ -27,6 +29,7 @@ import statistics
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 import rvnumedit
@@ -93,7 +96,7 @@ def bench_big(count):
           f"{high_water_mib() - before} MiB for {needed} MiB of results")
 
 
-def bench_dask(lines, repeat):
+def bench_dask(lines, repeat, numedit):
     import distributed
 
     import edit_on_dask
@@ -109,22 +112,27 @@ def bench_dask(lines, repeat):
         out_dir = os.path.join(folder, "out")
         os.mkdir(out_dir)
 
-        def one_process():
-            # The recipe's own work, block by block, with no Dask.
-            for path in paths:
-                with open(path, encoding="utf-8", errors="surrogateescape", newline="\n") as file, \
-                        open(os.path.join(out_dir, os.path.basename(path)), "wb") as out:
-                    first = True
-                    while True:
-                        block = file.readlines(edit_on_dask.BLOCK_SIZE)
-                        if not block:
-                            break
-                        text, _, _ = edit_on_dask.edit_lines(block, first)
-                        out.write(text.encode("utf-8", "surrogateescape"))
-                        first = False
+        def batch(files):
+            # numedit --batch over `files`, one after another, into OUTDIR.
+            for path in files:
+                with open(os.path.join(out_dir, os.path.basename(path)), "wb") as out:
+                    subprocess.run([numedit, "--batch", path], stdout=out, check=False)
+
+        def batch_alone():
+            batch(paths)
+
+        def batch_two():
+            # Two plain processes at a time, two files each: what the machine
+            # gives two workers.
+            halves = [threading.Thread(target=batch, args=(half,))
+                      for half in (paths[:2], paths[2:])]
+            for half in halves:
+                half.start()
+            for half in halves:
+                half.join()
 
         # Both clusters stay up through the runs, which take turns with the
-        # single process, so that the machine's load falls on all alike.
+        # plain numedit runs, so that the machine's load falls on all alike.
         clusters = {}
         for workers in (1, 2):
             start = time.perf_counter()
@@ -133,45 +141,33 @@ def bench_dask(lines, repeat):
             client.wait_for_workers(workers)
             clusters[workers] = (cluster, client, time.perf_counter() - start)
 
-        def cpu_time(client):
-            # Of the workers, and of this process (the client and the scheduler).
-            workers = sum(client.run(lambda: sum(os.times()[:2])).values()) if client else 0
-            return workers, sum(os.times()[:2])
-
-        wall = {name: [] for name in ("alone", 1, 2)}
-        cpu = {name: [] for name in ("alone", 1, 2)}
-        worker_cpu = {name: [] for name in ("alone", 1, 2)}
+        runs = {"numedit": batch_alone, "numedit x2": batch_two,
+                1: lambda: edit_on_dask.edit_files(clusters[1][1], paths, out_dir),
+                2: lambda: edit_on_dask.edit_files(clusters[2][1], paths, out_dir)}
+        wall = {name: [] for name in runs}
         for _ in range(repeat):
-            for name in ("alone", 1, 2):
-                client = clusters[name][1] if name != "alone" else None
-                before = cpu_time(client)
-                if client:
-                    wall[name].append(timed(lambda: edit_on_dask.edit_files(client, paths, out_dir)))
-                else:
-                    wall[name].append(timed(one_process))
-                after = cpu_time(client)
-                worker_cpu[name].append(after[0] - before[0])
-                cpu[name].append(after[0] - before[0] + after[1] - before[1])
-        print(f"one process, no Dask, 4 files of {lines:,} lines: "
-              f"median {statistics.median(wall['alone']):.2f} s "
-              f"(fastest {min(wall['alone']):.2f} s), CPU {statistics.median(cpu['alone']):.2f} s")
+            for name, run in runs.items():
+                wall[name].append(timed(run))
         for workers in (1, 2):
             cluster, client, started = clusters[workers]
-            start = time.perf_counter()
             client.close()
             cluster.close()
-            stopped = time.perf_counter() - start
-            ratios = [a / b for a, b in zip(wall[workers], wall["alone"])]
-            print(f"Dask, {workers} worker process{'es' if workers > 1 else ''}: "
-                  f"median {statistics.median(wall[workers]):.2f} s "
-                  f"(fastest {min(wall[workers]):.2f} s), CPU {statistics.median(cpu[workers]):.2f} s "
-                  f"(workers {statistics.median(worker_cpu[workers]):.2f} s); "
-                  f"median {statistics.median(ratios):.2f}x one process (range {min(ratios):.2f}x "
-                  f"to {max(ratios):.2f}x, fastest {min(wall[workers]) / min(wall['alone']):.2f}x); "
-                  f"cluster start {started:.2f} s, stop {stopped:.2f} s")
-        ratios = [a / b for a, b in zip(wall[2], wall[1])]
-        print(f"Dask, 2 worker processes over 1: median {statistics.median(ratios):.2f}x "
-              f"(range {min(ratios):.2f}x to {max(ratios):.2f}x)")
+
+        def ratio(name, over):
+            ratios = [a / b for a, b in zip(wall[name], wall[over])]
+            return (f"median {statistics.median(ratios):.2f}x (range {min(ratios):.2f}x to "
+                    f"{max(ratios):.2f}x, fastest {min(wall[name]) / min(wall[over]):.2f}x)")
+
+        def took(name):
+            return f"median {statistics.median(wall[name]):.2f} s (fastest {min(wall[name]):.2f} s)"
+
+        print(f"numedit --batch, 4 files of {lines:,} lines one after another: {took('numedit')}")
+        print(f"two numedit processes, 2 files each: {took('numedit x2')}; "
+              f"{ratio('numedit x2', 'numedit')} one")
+        print(f"Dask, 1 worker process: {took(1)}; {ratio(1, 'numedit')} numedit --batch; "
+              f"cluster start {clusters[1][2]:.2f} s (not counted)")
+        print(f"Dask, 2 worker processes: {took(2)}; {ratio(2, 1)} 1 worker; "
+              f"cluster start {clusters[2][2]:.2f} s (not counted)")
 
 
 def main():
@@ -181,6 +177,8 @@ def main():
     parser.add_argument("--lines", type=int, default=1_000_000)
     parser.add_argument("--dask-repeat", type=int, default=5)
     parser.add_argument("--no-dask", action="store_true")
+    parser.add_argument("--numedit", default=os.path.join(ROOT, "build", "bench", "cli", "numedit"),
+                        help="the numedit to compare the recipe with (that of the bench build)")
     parser.add_argument("--big", type=int, default=10_000_000,
                         help="values of the one long list (0: none)")
     args = parser.parse_args()
@@ -188,7 +186,7 @@ def main():
     if args.big:
         bench_big(args.big)
     if not args.no_dask:
-        bench_dask(args.lines, args.dask_repeat)
+        bench_dask(args.lines, args.dask_repeat, args.numedit)
 
 
 if __name__ == "__main__":

@@ -2,105 +2,168 @@
 # SPDX-License-Identifier: MIT
 """Edits VALUE<TAB>PATTERN files on a Dask cluster, as numedit --batch does.
 
-Usage: python/edit_on_dask.py [--scheduler ADDRESS | --workers N] OUTDIR FILE...
+Usage: python/edit_on_dask.py [--scheduler ADDRESS | --workers N]
+           [--raw] [--status] [--strict] [--header] [--pattern P] OUTDIR FILE...
 
-Each FILE is read as a dask.bag in blocks of whole lines; the workers edit
-every block with the rvnumedit module, and OUTDIR/<name of FILE> receives one
-result line for each input line, in input order: byte for byte what
-`numedit --batch FILE` prints. A line numedit cannot edit gives an empty
-result line and a message on stderr, and the exit status is then 1.
+Each FILE is read in blocks of whole lines; the workers edit every block with
+numedit's own line engine (rvnumedit.edit_batch), and OUTDIR/<name of FILE>
+receives byte for byte what `numedit --batch [options] FILE` prints. A line
+numedit cannot edit gives an empty result line and a message on stderr, and
+the exit status is then 1; a file in UTF-16 is refused whole, as numedit
+refuses it, and gives no result file.
+
+Nothing is lost: each result is written to a temporary file in OUTDIR and
+renamed into place only when every block of it has arrived, so a run that
+fails part way leaves no partial result under a final name. An OUTDIR/<name>
+that is one of the FILEs, or two FILEs of one name, are refused before any
+work is done (exit 1), the files untouched.
 
 Without --scheduler, a local cluster of N worker processes (2) is started on
 127.0.0.1 and stopped at the end. With --scheduler, every worker of that
-cluster needs the module: the package python3-rvnumedit.
+cluster needs the module (the package python3-rvnumedit) and must see the
+FILEs at the same paths.
 """
 
 import argparse
 import os
+import secrets
 import sys
 
-import dask
-import dask.bag
-import distributed
+# Dask is imported where it is used, so that a run refused is refused at once.
 
-# Input bytes a partition: large enough that a worker's time goes to editing.
-BLOCK_SIZE = 8 * 2**20
+# Input bytes a block: large enough that a worker's time goes to editing,
+# small enough to stay in the processor's caches.
+BLOCK_SIZE = 2**20
 
 
-def edit_lines(lines, first):
-    """Edits one partition's lines, as numedit --batch edits its input lines.
+class Refused(Exception):
+    """A run that would lose data or cannot start; its message, before any work."""
 
-    Runs on a worker. `lines` end with "\\n" (the last may not); `first` says
-    that they start their file, where a byte-order mark is skipped. Returns
-    the results as one text, each line ended by "\\n", and the problems as
-    (line number within the partition, message) pairs.
+
+def read_lines(path, offset, size):
+    """The lines of `path` that start in its bytes [offset, offset + size)."""
+    with open(path, "rb") as file:
+        if offset:
+            file.seek(offset - 1)
+            file.readline()  # the line under way at `offset` is the block before's
+        begin = file.tell()
+        block = file.read(max(0, offset + size - begin))
+        if block and not block.endswith(b"\n"):
+            block += file.readline()
+        return block
+
+
+def edit_block(path, offset, size, options):
+    """Edits a block of whole lines on a worker, as numedit --batch edits them.
+
+    The worker reads the block itself. Returns (result bytes, lines read,
+    [(line within the block, message)]); line 0 is a problem of the whole
+    input (UTF-16), which then has no result.
     """
     import rvnumedit
 
-    patterns = {}  # each pattern analysed once a partition
-    results = []
-    problems = []
-    for number, line in enumerate(lines, 1):
-        if line.endswith("\n"):
-            line = line[:-1]
-        if line.endswith("\r"):
-            line = line[:-1]
-        if first and number == 1 and line.startswith("\ufeff"):
-            line = line[1:]
-        value, _, pattern = line.partition("\t")
+    return rvnumedit.edit_batch(read_lines(path, offset, size), start=offset == 0, **options)
+
+
+def plan(paths, out_dir):
+    """The result path of each input path; Refused where the run would lose data."""
+    if not os.path.isdir(out_dir):
+        raise Refused(f"{out_dir}: not a directory")
+    outputs = {}
+    for path in paths:
         try:
-            if "\0" in line:
-                offset = len(line[:line.index("\0")].encode("utf-8", "surrogateescape"))
-                raise ValueError(f"NUL at byte offset {offset} (only --raw takes a NUL, "
-                                 "as the end of a text)")
-            if "\t" in pattern:
-                raise ValueError("more than one tab")
-            compiled = patterns.get(pattern)
-            if compiled is None:
-                compiled = patterns[pattern] = rvnumedit.NumEditPattern(pattern)
-            results.append(compiled.edit(value))
-        except ValueError as error:
-            results.append("")
-            problems.append((number, str(error)))
-    results.append("")
-    return "\n".join(results), len(lines), problems
+            with open(path, "rb"):
+                pass
+        except OSError as error:
+            raise Refused(f"{path}: {error.strerror}") from None
+        if os.path.isdir(path):
+            raise Refused(f"{path}: is a directory")
+        out = os.path.join(out_dir, os.path.basename(path))
+        if out in outputs:
+            raise Refused(f"{outputs[out]} and {path} would both be written to {out}; "
+                          "edit them into different folders")
+        outputs[out] = path
+    for out in outputs:
+        if not os.path.lexists(out):
+            continue
+        for path in paths:
+            if os.path.exists(out) and os.path.samefile(out, path):
+                raise Refused(f"{out} would overwrite the input {path}; choose another OUTDIR")
+    return [(path, out) for out, path in outputs.items()]
 
 
-def edit_files(client, paths, out_dir, block_size=BLOCK_SIZE, timeout=None):
+def temporary_file(out):
+    """A new file beside `out`, to be renamed to it: (path, open file)."""
+    folder, name = os.path.split(out)
+    while True:
+        path = os.path.join(folder, f".{name}.{secrets.token_hex(4)}.part")
+        try:
+            descriptor = os.open(path, os.O_WRONLY | os.O_CREAT | os.O_EXCL, 0o666)
+        except FileExistsError:
+            continue
+        return path, os.fdopen(descriptor, "wb")
+
+
+def edit_files(client, paths, out_dir, block_size=BLOCK_SIZE, timeout=None, **options):
     """Edits each of `paths` on the cluster of `client` into `out_dir`.
 
+    `options` are edit_batch's (raw, status, strict, header, pattern).
     Returns the problems as "FILE: line N: message" texts, in input order;
-    waits `timeout` seconds at most for each partition (None: no limit).
+    waits `timeout` seconds at most for each block (None: no limit). Raises
+    Refused, before any work, where the run would lose data; any other
+    failure leaves no partial result under a final name.
     """
     jobs = []
-    for path in paths:
-        with open(path, "rb") as file:
-            start = file.read(2)
-        if start in (b"\xff\xfe", b"\xfe\xff"):  # numedit edits none of it
-            jobs.append((path, None))
-            continue
-        if not start:  # nothing to edit, and no block for Dask to read
-            jobs.append((path, []))
-            continue
-        bag = dask.bag.read_text(path, blocksize=block_size, linedelimiter="\n",
-                                 encoding="utf-8", errors="surrogateescape")
-        parts = [dask.delayed(edit_lines)(part, index == 0)
-                 for index, part in enumerate(bag.to_delayed())]
-        jobs.append((path, client.compute(parts)))
+    for path, out in plan(paths, out_dir):
+        size = os.path.getsize(path)
+        jobs.append((path, out, [client.submit(edit_block, path, offset, block_size, options,
+                                               pure=False)
+                                 for offset in range(0, size, block_size)]))
     messages = []
-    for path, futures in jobs:
-        done = 0  # lines before the partition being written
-        with open(os.path.join(out_dir, os.path.basename(path)), "wb") as out:
-            if futures is None:
-                messages.append(f"{path}: input looks like UTF-16; convert it to UTF-8")
-                continue
-            for future in futures:
-                text, count, problems = future.result(timeout)
-                out.write(text.encode("utf-8", "surrogateescape"))
-                messages += [f"{path}: line {done + number}: {message}"
-                             for number, message in problems]
-                done += count
+    temporary = None
+    try:
+        for path, out, futures in jobs:
+            temporary, file = temporary_file(out)
+            done = 0  # lines before the block being written
+            refused = False
+            with file:
+                while futures:
+                    # Let go of each block once written, so that the cluster can forget it.
+                    text, count, problems = futures.pop(0).result(timeout)
+                    if any(number == 0 for number, _ in problems):
+                        refused = True
+                        messages += [f"{path}: {message}" for number, message in problems
+                                     if number == 0]
+                        break
+                    file.write(text)
+                    messages += [f"{path}: line {done + number}: {message}"
+                                 for number, message in problems]
+                    done += count
+            if refused:
+                os.unlink(temporary)
+            else:
+                os.replace(temporary, out)
+            temporary = None
+    finally:
+        if temporary is not None:
+            os.unlink(temporary)
+        for _, _, futures in jobs:
+            client.cancel(futures)
     return messages
+
+
+def check_pattern(options):
+    """Refused for a --pattern that numedit would refuse, before a cluster is started."""
+    if options.get("pattern") is None:
+        return
+    try:
+        import rvnumedit
+    except ImportError:  # the workers have the module, this machine not: they say
+        return
+    try:
+        rvnumedit.edit_batch(b"", **options)
+    except ValueError as error:
+        raise Refused(str(error)) from None
 
 
 def local_cluster(workers):
@@ -109,6 +172,8 @@ def local_cluster(workers):
     The scheduler and every worker also serve HTTP (health, metrics, and the
     dashboard where bokeh is installed): on 127.0.0.1 too, at a free port.
     """
+    import distributed
+
     return distributed.LocalCluster(n_workers=workers, threads_per_worker=1, processes=True,
                                     host="127.0.0.1", dashboard_address="127.0.0.1:0",
                                     worker_dashboard_address="127.0.0.1:0")
@@ -119,9 +184,26 @@ def main():
     parser.add_argument("--scheduler", help="address of a running Dask scheduler")
     parser.add_argument("--workers", type=int, default=2,
                         help="worker processes of the local cluster (2)")
+    for flag, meaning in [("--raw", "code page 932 bytes in and out"),
+                          ("--status", "a status word after each result"),
+                          ("--strict", "a VALUE that is not a plain number is a bad line"),
+                          ("--header", "each FILE's first line is a heading, skipped")]:
+        parser.add_argument(flag, action="store_true", help=meaning + ", as numedit's")
+    parser.add_argument("--pattern", help="every line is a VALUE under PATTERN, as numedit's")
     parser.add_argument("out_dir")
     parser.add_argument("files", nargs="+")
     args = parser.parse_args()
+    options = {name: getattr(args, name) for name in ("raw", "status", "strict", "header")}
+    if args.pattern is not None:
+        options["pattern"] = os.fsencode(args.pattern) if args.raw else args.pattern
+    try:
+        plan(args.files, args.out_dir)  # refused before a cluster is started
+        check_pattern(options)
+    except Refused as error:
+        print(f"edit_on_dask: {error}", file=sys.stderr)
+        return 1
+    import distributed
+
     if args.scheduler:
         client = distributed.Client(args.scheduler, timeout="60s")
         cluster = None
@@ -129,7 +211,10 @@ def main():
         cluster = local_cluster(args.workers)
         client = distributed.Client(cluster, timeout="60s")
     try:
-        messages = edit_files(client, args.files, args.out_dir)
+        messages = edit_files(client, args.files, args.out_dir, **options)
+    except (Refused, OSError, distributed.TimeoutError) as error:
+        # The files changed since the first look, or the cluster failed.
+        messages = [str(error) or type(error).__name__]
     finally:
         client.close()
         if cluster is not None:

@@ -5,37 +5,59 @@ str texts are converted to and from code page 932 as the numedit command
 converts them; bytes texts are code page 932, untouched.
 """
 
-from typing import AnyStr, Generic, Iterable, Literal, NamedTuple, overload
+from decimal import Decimal
+from typing import AnyStr, Generic, Iterable, Literal, NamedTuple, SupportsIndex, overload
+
+# A number, edited as the plain decimal text of its exact value (never an
+# exponent); NaN and the infinities raise ValueError, bool TypeError.
+Number = int | SupportsIndex | float | Decimal
 
 # What an edit did that its result may not show.
 # The first that holds, in this order.
 StatusWord = Literal["overflow", "no-sign-room", "sign-lost", "truncated", "ok"]
 
 @overload
-def num_edit_str(value: AnyStr, pattern: AnyStr, *, status: Literal[False] = ...) -> AnyStr:
-    """Edits `value` under `pattern` (both str, or both bytes)."""
+def num_edit_str(value: AnyStr | Number, pattern: AnyStr, *, status: Literal[False] = ...,
+                 strict: bool = ...) -> AnyStr:
+    """Edits `value` under `pattern` (both str, or both bytes, or a number under either).
+
+    With strict=True, a value that is not a plain number raises ValueError."""
 @overload
-def num_edit_str(value: AnyStr, pattern: AnyStr, *,
-                 status: Literal[True]) -> tuple[AnyStr, StatusWord]: ...
+def num_edit_str(value: AnyStr | Number, pattern: AnyStr, *, status: Literal[True],
+                 strict: bool = ...) -> tuple[AnyStr, StatusWord]: ...
 def is_plain_number(value: str | bytes) -> bool:
     """True when `value` is a plain number, which the routine edits as it reads."""
+
+def edit_batch(block: bytes, *, start: bool = True, raw: bool = False, status: bool = False,
+               strict: bool = False, header: bool = False,
+               pattern: str | bytes | None = None) -> tuple[bytes, int, list[tuple[int, str]]]:
+    """Edits the lines of `block` as numedit --batch edits its input:
+    (results, lines read, [(line within the block, problem)]).
+
+    Line 0 is a problem of the whole input (UTF-16), which then has no results."""
 
 class NumEditPattern(Generic[AnyStr]):
     """A pattern analysed once, to edit many values of its own kind."""
 
     def __init__(self, pattern: AnyStr) -> None: ...
     @overload
-    def edit(self, value: AnyStr, *, status: Literal[False] = ...) -> AnyStr:
-        """The edited text of `value`; with status=True, (text, status word)."""
+    def edit(self, value: AnyStr | Number, *, status: Literal[False] = ...,
+             strict: bool = ...) -> AnyStr:
+        """The edited text of `value`; with status=True, (text, status word).
+
+        With strict=True, a value that is not a plain number raises ValueError."""
     @overload
-    def edit(self, value: AnyStr, *, status: Literal[True]) -> tuple[AnyStr, StatusWord]: ...
+    def edit(self, value: AnyStr | Number, *, status: Literal[True],
+             strict: bool = ...) -> tuple[AnyStr, StatusWord]: ...
     @overload
-    def edit_many(self, values: Iterable[AnyStr], *,
-                  status: Literal[False] = ...) -> list[AnyStr]:
-        """The edited texts of `values`, in order; the GIL is released while editing."""
+    def edit_many(self, values: Iterable[AnyStr | Number], *,
+                  status: Literal[False] = ..., strict: bool = ...) -> list[AnyStr]:
+        """The edited texts of `values`, in order; the GIL is released while editing.
+
+        With strict=True, a value that is not a plain number raises ValueError naming its index."""
     @overload
-    def edit_many(self, values: Iterable[AnyStr], *,
-                  status: Literal[True]) -> list[tuple[AnyStr, StatusWord]]: ...
+    def edit_many(self, values: Iterable[AnyStr | Number], *,
+                  status: Literal[True], strict: bool = ...) -> list[tuple[AnyStr, StatusWord]]: ...
     @property
     def width(self) -> int:
         """Width of every result, in code page 932 bytes."""

@@ -1,5 +1,5 @@
 # SPDX-License-Identifier: MIT
-"""The Dask recipe: edits on a local cluster of two worker processes agree with numedit --batch."""
+"""The Dask recipe: edits on a local cluster agree with numedit --batch, and lose no data."""
 
 import os
 import random
@@ -7,6 +7,7 @@ import re
 import subprocess
 import sys
 
+import distributed
 import psutil
 import pytest
 
@@ -48,16 +49,40 @@ def cases(tmp_path_factory):
         path = folder / f"cases-{index}.tsv"
         write_cases(path, rng, lines, bom=index == 1)
         paths.append(str(path))
-    # numedit edits nothing of a file in UTF-16.
+    # numedit edits nothing of a file in UTF-16, with a byte-order mark or without.
     utf16 = folder / "cases-utf16.tsv"
     utf16.write_bytes("12\tZZ9\n".encode("utf-16"))
-    return paths + [str(utf16)]
+    utf16le = folder / "cases-utf16le.tsv"
+    utf16le.write_bytes("12\tZZ9\n-3\tZZ9\n".encode("utf-16-le"))
+    return paths + [str(utf16), str(utf16le)]
 
 
-def numedit_batch(numedit, path):
-    done = subprocess.run([numedit, "--batch", path], capture_output=True, timeout=TIMEOUT)
+def numedit_batch(numedit, path, options=()):
+    done = subprocess.run([numedit, *options, "--batch", path], capture_output=True,
+                          timeout=TIMEOUT)
     bad = [int(n) for n in re.findall(rb"^numedit: line (\d+):", done.stderr, re.M)]
-    return done.stdout, bad
+    return done.stdout, bad, done.stderr.decode()
+
+
+def utf16(path):
+    return "utf16" in os.path.basename(path)
+
+
+def check_results(numedit, paths, out_dir, messages, options=()):
+    """Each result file is numedit's output, each bad line numedit's; a file
+    numedit refuses whole has no result and numedit's message."""
+    for path in paths:
+        expected, bad, said = numedit_batch(numedit, path, options)
+        result = os.path.join(out_dir, os.path.basename(path))
+        if utf16(path):
+            assert not os.path.exists(result), path
+            message = said.strip().removeprefix("numedit: ")
+            assert "UTF-16" in message and f"{path}: {message}" in messages, (said, messages)
+            continue
+        with open(result, "rb") as file:
+            assert file.read() == expected, path
+        assert bad_lines(messages, path) == bad, path
+    assert not [name for name in os.listdir(out_dir) if name.startswith(".")]  # no leftovers
 
 
 def bad_lines(messages, path):
@@ -68,7 +93,7 @@ def bad_lines(messages, path):
 def test_two_worker_processes_edit_as_numedit_does(cases, numedit, tmp_path):
     cluster = edit_on_dask.local_cluster(2)
     try:
-        with edit_on_dask.distributed.Client(cluster, timeout=f"{TIMEOUT}s") as client:
+        with distributed.Client(cluster, timeout=f"{TIMEOUT}s") as client:
             client.wait_for_workers(2, timeout=TIMEOUT)
             info = client.scheduler_info()
             addresses = [info["address"]] + [a for address, worker in info["workers"].items()
@@ -89,12 +114,7 @@ def test_two_worker_processes_edit_as_numedit_does(cases, numedit, tmp_path):
     finally:
         cluster.close(timeout=TIMEOUT)
     assert cluster.status.name == "closed"
-    for path in cases:
-        expected, bad = numedit_batch(numedit, path)
-        with open(tmp_path / os.path.basename(path), "rb") as result:
-            assert result.read() == expected, path
-        assert bad_lines(messages, path) == bad, path
-    assert messages[-1].endswith("cases-utf16.tsv: input looks like UTF-16; convert it to UTF-8")
+    check_results(numedit, cases, str(tmp_path), messages)
     assert len(messages) > 20  # bad lines among them
 
 
@@ -102,9 +122,116 @@ def test_the_script_runs_its_own_cluster(cases, numedit, tmp_path):
     done = subprocess.run([sys.executable, SCRIPT, "--workers", "2", str(tmp_path)] + cases[:2],
                           capture_output=True, text=True, timeout=2 * TIMEOUT)
     assert done.returncode == 1  # some lines are bad
-    for path in cases[:2]:
-        expected, bad = numedit_batch(numedit, path)
-        with open(tmp_path / os.path.basename(path), "rb") as result:
-            assert result.read() == expected, path
-        assert bad_lines([m.removeprefix("edit_on_dask: ") for m in done.stderr.splitlines()],
-                         path) == bad
+    check_results(numedit, cases[:2], str(tmp_path),
+                  [m.removeprefix("edit_on_dask: ") for m in done.stderr.splitlines()])
+
+
+@pytest.fixture(scope="module")
+def threads_client():
+    """A cluster of worker threads in this process, where a test may replace
+    what a block runs."""
+    with distributed.LocalCluster(n_workers=1, threads_per_worker=2,
+                                               processes=False, dashboard_address=None) as cluster:
+        with distributed.Client(cluster) as client:
+            yield client
+
+
+def test_options_as_numedit_takes_them(threads_client, numedit, tmp_path):
+    values = tmp_path / "values.tsv"
+    values.write_bytes(b"amount\n" + b"".join(b"%d.%d\n" % (n * 7919 - 50000, n % 100)
+                                                for n in range(20000)) + b"12-34\n")
+    out_dir = tmp_path / "out"
+    out_dir.mkdir()
+    messages = edit_on_dask.edit_files(threads_client, [str(values)], str(out_dir),
+                                       block_size=8192, timeout=TIMEOUT, pattern="---,--9.99",
+                                       status=True, strict=True, header=True)
+    check_results(numedit, [str(values)], str(out_dir), messages,
+                  ["--pattern", "---,--9.99", "--status", "--strict", "--header"])
+    assert bad_lines(messages, str(values)) == [20002]
+
+
+def make_files(folder, names):
+    paths = []
+    for index, name in enumerate(names):
+        path = folder / name
+        path.parent.mkdir(parents=True, exist_ok=True)
+        path.write_bytes(b"%d\tZZ9\n" % index * 1000)
+        paths.append(path)
+    return paths
+
+
+# The inputs (paths under a fresh folder, "LINK@TARGET" a symbolic link in
+# place of an input), OUTDIR, and what the refusal says; each is refused
+# before any work.
+REFUSALS = [
+    pytest.param(["a.tsv", "b.tsv"], ".",
+                 "./a.tsv would overwrite the input a.tsv; choose another OUTDIR",
+                 id="outdir-is-the-inputs-folder"),
+    pytest.param(["in/a.tsv", "out/b.tsv"], "out",
+                 "out/b.tsv would overwrite the input out/b.tsv; choose another OUTDIR",
+                 id="output-is-another-input"),
+    pytest.param(["in/a.tsv", "in/b.tsv", "out/b.tsv@in/a.tsv"], "out",
+                 "out/b.tsv would overwrite the input in/a.tsv; choose another OUTDIR",
+                 id="output-is-a-link-to-an-input"),
+    pytest.param(["a/x.tsv", "b/x.tsv"], "out", "a/x.tsv and b/x.tsv would both be written to "
+                 "out/x.tsv; edit them into different folders", id="two-inputs-one-name"),
+    pytest.param(["a.tsv", "a.tsv"], "out", "a.tsv and a.tsv would both be written to "
+                 "out/a.tsv; edit them into different folders", id="one-input-twice"),
+    pytest.param(["a.tsv", "missing.tsv"], "out", "missing.tsv: No such file or directory",
+                 id="missing-input"),
+    pytest.param(["a.tsv"], "nowhere", "nowhere: not a directory", id="missing-outdir"),
+]
+
+
+@pytest.mark.parametrize("layout,out_dir,message", REFUSALS)
+def test_a_run_that_would_lose_data_is_refused(layout, out_dir, message, tmp_path):
+    (tmp_path / "out").mkdir()
+    make_files(tmp_path, dict.fromkeys(name for name in layout
+                                       if "@" not in name and name != "missing.tsv"))
+    for name in layout:
+        if "@" in name:  # a symbolic link to another input
+            link, target = name.split("@")
+            os.symlink(tmp_path / target, tmp_path / link)
+    inputs = [name for name in layout if "@" not in name]
+    before = {path: path.read_bytes() for path in tmp_path.rglob("*") if path.is_file()}
+    done = subprocess.run([sys.executable, SCRIPT, "--workers", "1", out_dir] + inputs,
+                          cwd=tmp_path, capture_output=True, text=True, timeout=TIMEOUT)
+    assert (done.returncode, done.stderr) == (1, f"edit_on_dask: {message}\n")
+    after = {path: path.read_bytes() for path in tmp_path.rglob("*") if path.is_file()}
+    assert after == before  # nothing written, nothing touched
+
+
+def test_a_run_that_fails_part_way_leaves_no_partial_result(threads_client, tmp_path,
+                                                            monkeypatch):
+    first, second = make_files(tmp_path / "in", ["first.tsv", "second.tsv"])
+    second.write_bytes(b"1\tZZ9\n" * 5000 + b"fail\tZZ9\n" + b"2\tZZ9\n" * 5000)
+    out_dir = tmp_path / "out"
+    out_dir.mkdir()
+    (out_dir / "second.tsv").write_bytes(b"an earlier result\n")
+    edit_block = edit_on_dask.edit_block
+
+    def failing(path, offset, size, options):
+        if b"fail" in edit_on_dask.read_lines(path, offset, size):
+            raise OSError("the worker lost its disk")
+        return edit_block(path, offset, size, options)
+
+    monkeypatch.setattr(edit_on_dask, "edit_block", failing)
+    with pytest.raises(OSError, match="the worker lost its disk"):
+        edit_on_dask.edit_files(threads_client, [str(first), str(second)], str(out_dir),
+                                block_size=4096, timeout=TIMEOUT)
+    # The whole first result is in place; of the second, written in part,
+    # nothing: the earlier result stays, and no temporary file is left.
+    assert (out_dir / "first.tsv").read_bytes() == b"  0\n" * 1000
+    assert (out_dir / "second.tsv").read_bytes() == b"an earlier result\n"
+    assert sorted(os.listdir(out_dir)) == ["first.tsv", "second.tsv"]
+
+
+def test_blocks_hold_every_line_once_whole(tmp_path):
+    path = tmp_path / "lines.tsv"
+    data = b"1\tZZ9\n\n22\tZZ9\r\n" + b"x" * 40 + b"\n333\t9\n4"  # a long line, no last newline
+    path.write_bytes(data)
+    for size in range(1, len(data) + 2):
+        blocks = [edit_on_dask.read_lines(str(path), offset, size)
+                  for offset in range(0, len(data), size)]
+        assert b"".join(blocks) == data, size
+        assert all(block.endswith(b"\n") for block in blocks if block and block != blocks[-1])

@@ -15,6 +15,7 @@ import subprocess
 import sys
 import threading
 import time
+from decimal import Decimal
 
 import pytest
 
@@ -171,6 +172,60 @@ def test_agrees_with_numedit_on_generated_bytes(batch):
         assert [compiled.edit(cases[i][0]) for i in rows] == [expected[i] for i in rows]
 
 
+@pytest.mark.parametrize("options,raw", [
+    pytest.param({}, False, id="plain"),
+    pytest.param({"status": True, "strict": True}, False, id="status-strict"),
+    pytest.param({"raw": True, "status": True}, True, id="raw"),
+    pytest.param({"pattern": "---,--9.99", "header": True}, False, id="pattern-header"),
+    pytest.param({"pattern": b"\\\\\\,\\\\9", "raw": True}, True, id="raw-pattern"),
+])
+def test_edit_batch_is_numedit_batch_over_blocks(options, raw, numedit):
+    rng = random.Random(22)
+    values = generated_texts(rng, VALUE_CHARS, 3000)
+    patterns = generated_texts(rng, PATTERN_CHARS, 100)
+    if "pattern" in options:
+        lines = ["heading"] + values + ["1\t2"]
+    else:
+        lines = ["\ufeff1\tZZ9"] + [v + "\t" + rng.choice(patterns) for v in values] + ["1\t2\t3"]
+    data = "".join(line + ("\r\n" if n % 7 == 0 else "\n")
+                   for n, line in enumerate(lines)).encode("utf-8")
+    if raw:
+        data = data.replace("漢".encode(), b"\x8a\xbf").replace("ｱ".encode(), b"\xb1")
+    data += b"5\tZ\xff9" if raw else b"5\tZZ9"  # a last line with no newline
+    flags = [f"--{name}" for name, on in options.items() if on is True]
+    if "pattern" in options:
+        flags += ["--pattern", options["pattern"]]
+    done = subprocess.run([numedit, *flags, "--batch"], input=data, capture_output=True,
+                          timeout=120)
+    said = [(int(n), message) for n, message in
+            re.findall(r"^numedit: line (\d+): (.*)$", done.stderr.decode(), re.M)]
+    assert said
+    # Cut at line ends anywhere, the blocks give numedit's output and messages.
+    cuts = sorted(rng.sample([i + 1 for i, byte in enumerate(data) if byte == 10], 5))
+    out, problems, lines_before = b"", [], 0
+    for index, (begin, end) in enumerate(zip([0] + cuts, cuts + [len(data)])):
+        text, count, block_problems = rvnumedit.edit_batch(data[begin:end], start=index == 0,
+                                                           **options)
+        out += text
+        problems += [(lines_before + n, message) for n, message in block_problems]
+        lines_before += count
+    assert out == done.stdout
+    assert problems == said
+    assert lines_before == data.count(b"\n") + 1
+
+
+def test_edit_batch_refuses_what_numedit_refuses(numedit):
+    done = subprocess.run([numedit, "--batch"], input="12\tZZ9\n".encode("utf-16-le"),
+                          capture_output=True, timeout=30)
+    message = done.stderr.decode().strip().removeprefix("numedit: ")
+    assert (done.returncode, done.stdout) == (1, b"")
+    assert rvnumedit.edit_batch("12\tZZ9\n".encode("utf-16-le")) == (b"", 1, [(0, message)])
+    with pytest.raises(ValueError, match="^PATTERN: U\\+20AC"):
+        rvnumedit.edit_batch(b"1\n", pattern="€9")
+    with pytest.raises(TypeError, match="^block must be bytes, not str$"):
+        rvnumedit.edit_batch("1\tZZ9\n")
+
+
 @pytest.mark.parametrize("pattern,width", [
     pytest.param("ZZZ,ZZ9.99", 10, id="ascii"),
     pytest.param("", 10, id="default"),
@@ -212,28 +267,36 @@ def test_unconvertible_text_raises_value_error_with_numedit_message(value, patte
 
 
 @pytest.mark.parametrize("call,message", [
-    pytest.param(lambda: num_edit_str(None, "ZZ9"), "value must be str or bytes, not NoneType",
-                 id="none-value"),
+    pytest.param(lambda: num_edit_str(None, "ZZ9"),
+                 "value must be str, bytes or a number, not NoneType", id="none-value"),
     pytest.param(lambda: num_edit_str("1", None), "pattern must be str or bytes, not NoneType",
                  id="none-pattern"),
-    pytest.param(lambda: num_edit_str(12, "ZZ9"), "value must be str or bytes, not int",
-                 id="int-value"),
+    pytest.param(lambda: num_edit_str(True, "ZZ9"),
+                 "value must be str, bytes or a number, not bool", id="bool-value"),
+    pytest.param(lambda: NumEditPattern(b"ZZ9").edit_many([1, False]),
+                 "value must be str, bytes or a number, not bool", id="bool-in-list"),
+    pytest.param(lambda: num_edit_str(12, None), "pattern must be str or bytes, not NoneType",
+                 id="number-under-none"),
+    pytest.param(lambda: num_edit_str(1 + 2j, "ZZ9"),
+                 "value must be str, bytes or a number, not complex", id="complex-value"),
     pytest.param(lambda: num_edit_str(bytearray(b"1"), b"ZZ9"),
-                 "value must be str or bytes, not bytearray", id="bytearray-value"),
+                 "value must be str, bytes or a number, not bytearray", id="bytearray-value"),
     pytest.param(lambda: num_edit_str("1", b"ZZ9"),
                  "value and pattern must be of one kind, not str and bytes", id="str-and-bytes"),
     pytest.param(lambda: NumEditPattern(1.5), "pattern must be str or bytes, not float",
                  id="float-pattern"),
     pytest.param(lambda: NumEditPattern("ZZ9").edit(b"1"),
-                 "a str pattern edits str values, not bytes", id="bytes-under-str-pattern"),
+                 "a str pattern edits str values or numbers, not bytes",
+                 id="bytes-under-str-pattern"),
     pytest.param(lambda: NumEditPattern(b"ZZ9").edit("1"),
-                 "a bytes pattern edits bytes values, not str", id="str-under-bytes-pattern"),
+                 "a bytes pattern edits bytes values or numbers, not str",
+                 id="str-under-bytes-pattern"),
     pytest.param(lambda: NumEditPattern("ZZ9").edit(None),
-                 "value must be str or bytes, not NoneType", id="none-edit"),
+                 "value must be str, bytes or a number, not NoneType", id="none-edit"),
     pytest.param(lambda: NumEditPattern("ZZ9").edit_many(["1", b"2"]),
-                 "a str pattern edits str values, not bytes", id="mixed-list"),
+                 "a str pattern edits str values or numbers, not bytes", id="mixed-list"),
     pytest.param(lambda: NumEditPattern(b"ZZ9").edit_many([b"1"] * 5000 + [None]),
-                 "value must be str or bytes, not NoneType", id="none-in-second-block"),
+                 "value must be str, bytes or a number, not NoneType", id="none-in-second-block"),
     pytest.param(lambda: NumEditPattern("ZZ9").edit_many("123"),
                  "values must be an iterable of str, not a single str", id="single-str"),
     pytest.param(lambda: NumEditPattern("ZZ9").edit_many(12),
@@ -243,6 +306,91 @@ def test_other_types_raise_type_error_naming_them(call, message):
     with pytest.raises(TypeError) as raised:
         call()
     assert str(raised.value) == message
+
+
+class Integer:
+    """An integer of another library: a number only through __index__."""
+
+    def __init__(self, value):
+        self.value = value
+
+    def __index__(self):
+        return self.value
+
+
+# A number, and the plain text it is edited as: each row through every entry,
+# under a str and a bytes pattern.
+NUMBERS = [
+    pytest.param(1234, "1234", id="int"),
+    pytest.param(-7, "-7", id="negative-int"),
+    pytest.param(10 ** 30, "1" + "0" * 30, id="int-past-a-double"),
+    pytest.param(10 ** 5000 + 1, "1" + "0" * 4999 + "1", id="int-past-str-digit-limit"),
+    pytest.param(Integer(-12), "-12", id="int-by-index"),
+    pytest.param(1e-05, "0.00001", id="float-no-exponent"),
+    pytest.param(0.1, "0.1", id="float-shortest-round-trip"),
+    pytest.param(1234.5, "1234.5", id="float"),
+    pytest.param(-2.0, "-2", id="float-integral"),
+    pytest.param(1e22, "1" + "0" * 22, id="float-large"),
+    pytest.param(-0.0, "-0", id="float-negative-zero"),
+    pytest.param(Decimal("-1234.50"), "-1234.50", id="decimal"),
+    pytest.param(Decimal("1.5E+3"), "1500", id="decimal-exponent"),
+    pytest.param(Decimal("1E-7"), "0.0000001", id="decimal-small"),
+]
+
+
+@pytest.mark.parametrize("number,text", NUMBERS)
+def test_numbers_edit_as_their_plain_decimal_text(number, text):
+    for pattern in ("-" * 5020 + "9.99999999", "ZZZ,ZZ9.99", "¥¥¥,¥¥9.9", b"---,--9.99"):
+        given = text.encode() if isinstance(pattern, bytes) else text
+        expected = num_edit_str(given, pattern, status=True)
+        assert num_edit_str(number, pattern, status=True) == expected
+        compiled = NumEditPattern(pattern)
+        assert compiled.edit(number, status=True) == expected
+        assert compiled.edit(number, status=True, strict=True) == expected
+        assert compiled.edit_many([number, given, number], status=True) == [expected] * 3
+        assert compiled.edit_many([number] * 100, strict=True) == [expected[0]] * 100
+
+
+@pytest.mark.parametrize("number", [float("nan"), float("inf"), -float("inf"), Decimal("NaN"),
+                                    Decimal("sNaN"), Decimal("-Infinity")], ids=repr)
+def test_a_number_without_a_value_raises_value_error(number):
+    message = f"^value {re.escape(repr(number))} is not a finite number$"
+    for call in (lambda: num_edit_str(number, "ZZ9"), lambda: NumEditPattern(b"ZZ9").edit(number),
+                 lambda: NumEditPattern("ZZ9").edit_many(["1"] * 5000 + [number])):
+        with pytest.raises(ValueError, match=message):
+            call()
+
+
+# A value that strict=True refuses, with how the message names it.
+NOT_PLAIN = [
+    pytest.param("12-34", "'12-34'", id="sign-inside"),
+    pytest.param("1e-05", "'1e-05'", id="exponent-text"),
+    pytest.param("nan", "'nan'", id="nan-text"),
+    pytest.param("", "''", id="empty"),
+    pytest.param("1.漢", "'1.漢'", id="converted"),
+    pytest.param("€5", "'€5'", id="unconvertible"),
+    pytest.param(b"1,23", "b'1,23'", id="bytes"),
+]
+
+
+@pytest.mark.parametrize("value,named", NOT_PLAIN)
+def test_strict_refuses_what_is_not_a_plain_number(value, named):
+    assert not is_plain_number(value)
+    pattern = b"ZZ9.99" if isinstance(value, bytes) else "ZZ9.99"
+    plain = b"12.5" if isinstance(value, bytes) else "12.5"
+    message = f"value {re.escape(named)} is not a plain number$"
+    with pytest.raises(ValueError, match="^" + message):
+        num_edit_str(value, pattern, strict=True)
+    with pytest.raises(ValueError, match="^" + message):
+        NumEditPattern(pattern).edit(value, strict=True)
+    for index in (3, 4100):  # in the first block and in a later one
+        values = [plain] * index + [value] + [plain]
+        with pytest.raises(ValueError, match=f"^item {index}: " + message):
+            NumEditPattern(pattern).edit_many(values, strict=True)
+        # Without strict, the routine reads what it can of a value it can convert.
+        if value != "€5":
+            assert NumEditPattern(pattern).edit_many(values)[index] == \
+                num_edit_str(value, pattern)
 
 
 @pytest.mark.parametrize("pattern", ["---,--9.99", "¥¥¥,¥¥9", "", b"\\\\\\,\\\\9", b"Z\x829"])
@@ -287,6 +435,15 @@ def test_edit_many_when_the_length_announced_is_wrong(count, hint):
     values = [str(n % 1000) for n in range(count)]
     assert NumEditPattern("ZZ9").edit_many(Announcing(values, hint)) == \
         [num_edit_str(value, "ZZ9") for value in values]
+
+
+def test_edit_many_cannot_make_room_for_an_impossible_length():
+    # As list() does with the same values, and with nothing read from them.
+    announcing = Announcing(["1"], 2 ** 40)
+    with pytest.raises(MemoryError):
+        list(announcing)
+    with pytest.raises(MemoryError):
+        NumEditPattern("ZZ9").edit_many(announcing)
 
 
 def test_edit_many_passes_on_what_the_iterator_raises():
@@ -370,8 +527,14 @@ def test_edit_many_keeps_no_copy_of_its_values(make_value):
     # Peak memory over the results themselves stays under a pointer a value:
     # neither the values nor the results are copied whole on the way, and no
     # str is left holding a second, UTF-8 form of itself.
+    #
+    # Under AddressSanitizer the process also holds the sanitizer's shadow
+    # memory, a byte for every eight the program touches, which is the
+    # allocator's and not the module's: its growth is taken out. The shadow
+    # lies at a fixed place in the address space, [0x7fff8000, 0x10007fff8000)
+    # on x86-64, the one machine whose layout the test knows.
     done = run_python(f"""
-import sys, rvnumedit
+import platform, sys, rvnumedit
 count = 1_000_000
 values = [{make_value} for n in range(count)]
 compiled = rvnumedit.NumEditPattern("ZZZ,ZZ9.99")
@@ -380,14 +543,32 @@ def peak():  # this process's own high-water mark (ru_maxrss carries the parent'
     with open("/proc/self/status") as status:
         line = next(line for line in status if line.startswith("VmHWM:"))
     return int(line.split()[1]) * 1024
-before = peak()
+with open("/proc/self/maps") as maps:
+    sanitized = "/libasan.so" in maps.read()
+assert not sanitized or platform.machine() == "x86_64", \
+    "the sanitizer's shadow memory is placed for x86-64 only here"
+def shadow():  # resident bytes of the sanitizer's shadow memory
+    total, inside = 0, False
+    with open("/proc/self/smaps") as smaps:
+        for line in smaps:
+            field = line.split(maxsplit=1)[0]
+            if "-" in field:
+                inside = 0x7fff8000 <= int(field.split("-")[0], 16) < 0x10007fff8000
+            elif field == "Rss:" and inside:
+                total += int(line.split()[1]) * 1024
+    return total if sanitized else 0
+before, shadow_before = peak(), shadow()
 results = compiled.edit_many(values)
-grown = peak() - before
+grown = peak() - before - (shadow() - shadow_before)
 needed = sys.getsizeof(results) + sum(map(sys.getsizeof, results))
-print(grown - needed, 8 * count)
+print(grown - needed, 8 * count, int(sanitized))
 """)
-    extra, limit = map(int, done.stdout.split())
+    assert done.returncode == 0, done.stderr
+    extra, limit, sanitized = map(int, done.stdout.split())
     assert extra < limit, (extra, limit)
+    # The test knows which build it runs in: the sanitizer's run-time is
+    # loaded exactly when the tests run under it.
+    assert sanitized == ("libasan" in os.environ.get("LD_PRELOAD", "")), done.stderr
 
 
 def stub_names():

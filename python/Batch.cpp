@@ -1,0 +1,72 @@
+// SPDX-License-Identifier: MIT
+// edit_batch: a block of VALUE<TAB>PATTERN lines edited by numedit's line engine, with the GIL let
+// go.
+#include "Batch.h"
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "BatchBlock.h"
+
+namespace RvNumEditPy {
+
+namespace {
+
+/// A str of text the engine wrote, any byte of it kept (as a lone surrogate).
+py::object Text(std::string_view text) {
+  PyObject* str =
+      PyUnicode_DecodeUTF8(text.data(), static_cast<Py_ssize_t>(text.size()), "surrogateescape");
+  if (!str) throw py::error_already_set();
+  return py::reinterpret_steal<py::object>(str);
+}
+
+}  // namespace
+
+py::tuple EditBatch(py::handle block, bool start, bool raw, bool status, bool strict, bool header,
+                    py::handle pattern) {
+  if (!PyBytes_Check(block.ptr())) {
+    throw py::type_error(std::string("block must be bytes, not ") + TypeName(block));
+  }
+  NumEditCli::BlockOptions options;
+  options.raw = raw;
+  options.status = status;
+  options.strict = strict;
+  options.header = header;
+  if (!pattern.is_none()) {
+    // As on numedit's command line: UTF-8 text, or with raw the routine's bytes.
+    if (PyBytes_Check(pattern.ptr())) {
+      options.pattern.emplace(BytesOf(pattern));
+    } else if (PyUnicode_Check(pattern.ptr())) {
+      options.pattern.emplace(Utf8Of(pattern));
+    } else {
+      throw py::type_error(std::string("pattern must be str, bytes or None, not ") +
+                           TypeName(pattern));
+    }
+  }
+  const py::object held = py::reinterpret_borrow<py::object>(block);  // readable without the GIL
+  std::string out;
+  // Room for results a little longer than their lines, made once: growing
+  // the text as it fills would copy it over and over.
+  out.reserve(PyBytes_GET_SIZE(block.ptr()) / 4 * 5 + 4096);
+  std::vector<NumEditCli::LineError> errors;
+  std::size_t lines = 0;
+  std::string refused;  // a pattern or converter the engine refuses
+  {
+    py::gil_scoped_release release;
+    try {
+      lines = NumEditCli::EditBlock(BytesOf(held), options, start, out, errors);
+    } catch (const std::invalid_argument& error) {
+      refused = error.what();
+    }
+  }
+  if (!refused.empty()) throw py::value_error(refused);
+  py::list problems;
+  for (const NumEditCli::LineError& error : errors) {
+    problems.append(py::make_tuple(error.line, Text(error.message)));
+  }
+  return py::make_tuple(Bytes(out), lines, problems);
+}
+
+}  // namespace RvNumEditPy
