@@ -69,8 +69,9 @@ inline bool SameInCp932(std::string_view text) { return AllPlain(text, '\x80'); 
 /// other than 0x5C, the yen sign.
 inline bool SameInUtf8(std::string_view bytes) { return AllPlain(bytes, '\x5C'); }
 
-/// Appends code point `c` to `out` in UTF-8. `c` must be a character: at
-/// most U+10FFFF and no surrogate.
+/// Appends code point `c`, at most U+10FFFF, to `out` in UTF-8. A surrogate
+/// is written as its three bytes, which no UTF-8 reader takes: callers that
+/// pass one on want it refused downstream.
 inline void AppendUtf8CodePoint(char32_t c, std::string& out) {
   if (c < 0x80) {
     out += static_cast<char>(c);

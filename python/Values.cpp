@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "Cp932.h"
+#include "Cp932Bytes.h"
 #include "NumEditUtf8.h"
 
 namespace RvNumEditPy {
@@ -112,23 +113,10 @@ void NotPlainNumber(py::handle value, const std::string& where) {
 }
 
 void AppendUtf8(const StrChars& chars, std::string& out) {
+  // A lone surrogate is encoded as any other code point, so that the
+  // library's UTF-8 entry reports it as invalid UTF-8.
   for (Py_ssize_t i = 0; i < chars.length; ++i) {
-    const Py_UCS4 c = PyUnicode_READ(chars.kind, chars.data, i);
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (c >> 18));
-      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
+    Cp932::detail::AppendUtf8CodePoint(PyUnicode_READ(chars.kind, chars.data, i), out);
   }
 }
 
