@@ -73,6 +73,9 @@ QString ResultToolTip(std::size_t columns, const RV_COM6B::EditStatus& status,
   } else {
     if (status.overflow) tip += QStringLiteral("\n桁あふれ: 整数部の桁が収まりません");
     if (status.noSignRoom) tip += QStringLiteral("\n符号の入る桁がありません");
+    if (status.signLost) {
+      tip += QStringLiteral("\n負の値の符号を表示できません: 編集文字に -、+、¥ がありません");
+    }
     if (status.truncated) tip += QStringLiteral("\n小数部の桁を切り捨てました");
     tip += QStringLiteral("\n状態: %1").arg(QLatin1String(RV_COM6B::StatusWord(status)));
   }

@@ -416,6 +416,18 @@ TEST(NumEditCli, StatusAndStrict) {
        "1.5\t" + std::string(300, 'Z') + "\n",
        {0, std::string(299, ' ') + "1\ttruncated\n", ""}},
       {__LINE__, {"--status", "1.239", "9.99"}, "", {0, "1.23\ttruncated\n", ""}},
+      // A sign with no place to show: the result alone reads as a positive value.
+      {__LINE__, {"--status", "-1", "ZZ9"}, "", {0, "  1\tsign-lost\n", ""}},
+      {__LINE__,
+       {"--batch", "--status"},
+       "-1\tZZ9\n-1\t-Z9\n-0\tZZ9\n-1234.5\tZZ9.9\n-1.25\tZ9.9\n",
+       {0,
+        "  1\tsign-lost\n"
+        " -1\tok\n"
+        "  0\tok\n"           // -0 is no value below zero
+        "***.5\toverflow\n"  // overflow comes first, then sign-lost, then truncated
+        " 1.2\tsign-lost\n",
+        ""}},
       {__LINE__, {"--raw", "--status", "12345", "99"}, "", {0, "**\toverflow\n", ""}},
       {__LINE__,
        {"--strict", "abc", "---,--9.99"},

@@ -741,6 +741,7 @@ class RvNumEditTest : public QObject {
     QTest::newRow("overflow") << "12345" << "ZZ9" << "幅 3 桁\n桁あふれ: 整数部の桁が収まりません\n状態: overflow";
     QTest::newRow("no room for the sign") << "-1234" << "-999" << "幅 4 桁\n符号の入る桁がありません\n状態: no-sign-room";
     QTest::newRow("fraction dropped") << "1.25" << "9.9" << "幅 3 桁\n小数部の桁を切り捨てました\n状態: truncated";
+    QTest::newRow("sign lost") << "-1" << "ZZ9" << "幅 3 桁\n負の値の符号を表示できません: 編集文字に -、+、¥ がありません\n状態: sign-lost";
     QTest::newRow("both") << "123.45" << "Z9.9"
                           << "幅 4 桁\n桁あふれ: 整数部の桁が収まりません\n小数部の桁を切り捨てました\n状態: overflow";
     QTest::newRow("double-byte") << "1あ" << "ZZZZ9" << "幅 5 桁\n値は収まっています";
@@ -767,6 +768,8 @@ class RvNumEditTest : public QObject {
                                           << "-999" << true;
     QTest::newRow("fraction dropped") << "1.25"
                                       << "9.9" << true;
+    QTest::newRow("sign lost") << "-1"
+                               << "ZZ9" << true;
     QTest::newRow("fits, pattern warned") << "1234"
                                           << "***,**9" << true;
     QTest::newRow("fits, double-byte pattern") << "1234567"
