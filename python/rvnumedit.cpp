@@ -348,6 +348,7 @@ bool IsPlainNumber(py::handle value) {
 }  // namespace
 
 void BindLintProbe(py::module_& m);  // LintProbe.cpp
+void BindCobol(py::module_& m);      // Cobol.cpp
 
 PYBIND11_MODULE(rvnumedit, m) {
   // Each docstring opens with its signature in Python's types.
@@ -437,4 +438,5 @@ status=True, a (text, status word) pair for each value.)")
                         return Pattern(state[0]);
                       }));
   BindLintProbe(m);
+  BindCobol(m);
 }
