@@ -327,6 +327,10 @@ struct PictureCompiler {
         if (point != n && point > pAt && syms[point].kind == '.') {
           return Fail(syms[point].column, "a decimal point after a trailing 'P'");
         }
+        if (point < pAt) {
+          return Fail(syms[pAt].column,
+                      "a trailing 'P' after the decimal point: P scales the integer digits");
+        }
         rightP = ps;
       } else {
         return Fail(syms[pAt].column, "'P' between digit positions");

@@ -151,6 +151,7 @@ const Refusal kRefusals[] = {
     {"9P9", 2, "'P' between digit positions"},
     {"P9P", 3, "one string"},
     {"PP.99", 3, "point must come before a leading 'P'"},
+    {"**,***PPP", 7, "trailing 'P' after the decimal point", kComma},
     {"BB", 1, "no digit position"},
     {"$", 1, "no digit position"},
     {"9X", 2, "'X' is not a symbol"},
