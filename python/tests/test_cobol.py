@@ -4,8 +4,10 @@ CobolPicture, against numedit --cobol and the routine's rules for texts."""
 
 import ast
 import copy
+import doctest
 import os
 import pickle
+import re
 import subprocess
 
 import pytest
@@ -144,3 +146,13 @@ def test_stub_covers_the_picture():
     assert stubbed - {"__init__"} == public
     for name in public - {"__getstate__", "__setstate__"}:
         assert getattr(CobolPicture, name).__doc__, name
+
+
+def test_the_cobol_page_examples_hold():
+    with open(os.path.join(HERE, "..", "..", "docs", "cobol.md"), encoding="utf-8") as page:
+        text = page.read()
+    (block,) = re.findall(r"```python\n(.*?)```", text, re.S)
+    test = doctest.DocTestParser().get_doctest(block, {}, "cobol.md", "docs/cobol.md", 0)
+    runner = doctest.DocTestRunner()
+    runner.run(test)
+    assert runner.tries >= 3 and runner.failures == 0
