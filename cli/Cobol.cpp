@@ -99,6 +99,11 @@ int RunCobolSingle(const Options& options, std::FILE* out, std::FILE* err) {
 
 int RunCompareSingle(const Options& options, std::FILE* out, std::FILE* err) {
   std::string value(options.operands[0]), pattern(options.operands[1]);
+  if (options.strict &&
+      !(options.raw ? RV_COM6B::IsPlainNumber(value) : RV_COM6B::IsPlainNumberUtf8(value))) {
+    Message(err, NotPlainNumber(value, options.raw));
+    return 1;
+  }
   if (!options.raw) {
     // A text the routine cannot take is bad input, with its own message.
     if (const RV_COM6B::Utf8Edit edit = RV_COM6B::NumEditStrUtf8(value, pattern); !edit.ok()) {
