@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "AnsiText.h"
+#include "CobolPicture.h"
 #include "Forms.h"
 #include "RV_COM6B.h"
 #include "ui_RvNumEdit.h"
@@ -73,6 +74,9 @@ QString ResultToolTip(std::size_t columns, const RV_COM6B::EditStatus& status,
   } else {
     if (status.overflow) tip += QStringLiteral("\n桁あふれ: 整数部の桁が収まりません");
     if (status.noSignRoom) tip += QStringLiteral("\n符号の入る桁がありません");
+    if (status.signLost) {
+      tip += QStringLiteral("\n負の値の符号を表示できません: 編集文字に -、+、¥ がありません");
+    }
     if (status.truncated) tip += QStringLiteral("\n小数部の桁を切り捨てました");
     tip += QStringLiteral("\n状態: %1").arg(QLatin1String(RV_COM6B::StatusWord(status)));
   }
@@ -83,6 +87,17 @@ QString ResultToolTip(std::size_t columns, const RV_COM6B::EditStatus& status,
                .arg(QString::fromStdString(warning.text));  // ASCII
   }
   return tip;
+}
+
+// The hover's line for COBOL's edit where it differs from the routine's
+// result: its text in guillemets, or why it has none.
+QString CobolLine(const std::string& routine, const RV_COM6B::Cobol::Outcome& cobol) {
+  if (!cobol.ok()) {
+    return QStringLiteral("\nCOBOL の規則では編集できません: %1")
+        .arg(QString::fromStdString(cobol.error));  // UTF-8
+  }
+  if (cobol.text == routine) return QString();
+  return QStringLiteral("\nCOBOL の規則では «%1»").arg(Vcl::FromCp932(cobol.text));
 }
 
 }  // namespace
@@ -172,11 +187,31 @@ void TForm1::SpeedButton1Click() {
     const std::string value = Vcl::ToCp932(ui->Edit1->text());
     RV_COM6B::EditStatus status;
     const std::string result = RV_COM6B::NumEditStr(value, pattern, status);
-    const std::vector<RV_COM6B::PatternWarning> warnings = RV_COM6B::LintPattern(pattern);
-    const QString tip = ResultToolTip(result.size(), status, warnings);
-    ui->Label4->SetCaption(Vcl::FromCp932(result));
+    const RV_COM6B::Cobol::Outcome cobol = RV_COM6B::Cobol::Edit(value, pattern);
+    QString tip;
+    bool marked = false;
+    if (cobolRules) {
+      // COBOL's edit; a picture it refuses, or a value that is no number,
+      // leaves the result empty and says why.
+      tip = QStringLiteral("COBOL の規則で編集\n");
+      if (cobol.ok()) {
+        tip += ResultToolTip(cobol.text.size(), cobol.status, {});
+      } else {
+        tip += QStringLiteral("編集できません: %1").arg(QString::fromStdString(cobol.error));
+      }
+      if (!cobol.ok() || cobol.text != result) {
+        tip += QStringLiteral("\nルーチンでは «%1»").arg(Vcl::FromCp932(result));
+      }
+      ui->Label4->SetCaption(cobol.ok() ? Vcl::FromCp932(cobol.text) : QString());
+      marked = !cobol.ok() || !cobol.status.Ok();
+    } else {
+      const std::vector<RV_COM6B::PatternWarning> warnings = RV_COM6B::LintPattern(pattern);
+      tip = ResultToolTip(result.size(), status, warnings) + CobolLine(result, cobol);
+      ui->Label4->SetCaption(Vcl::FromCp932(result));
+      marked = !status.Ok() || !warnings.empty();
+    }
     ui->Label4->setToolTip(tip);
-    ShowResultMark(status.Ok() && warnings.empty() ? QString() : tip);
+    ShowResultMark(marked ? tip : QString());
   }
   ui->Label4->setAccessibleDescription(ui->Label4->text());
   FitResult();
@@ -225,6 +260,13 @@ void TForm1::Label4ContextPopup(const QPoint& position) {
   spaces->setCheckable(true);
   spaces->setChecked(ui->Label4->SpacesShown());
   connect(spaces, &QAction::toggled, ui->Label4, &TLabel::SetSpacesShown);
+  QAction* cobol = menu->addAction(QStringLiteral("COBOL の規則で編集"));
+  cobol->setCheckable(true);
+  cobol->setChecked(cobolRules);
+  connect(cobol, &QAction::toggled, this, [this](bool on) {
+    cobolRules = on;
+    SpeedButton1Click();
+  });
   menu->popup(ui->Label4->mapToGlobal(position));
 }
 

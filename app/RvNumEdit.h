@@ -32,7 +32,8 @@ class TForm1 : public QWidget {
   /// Creation: empties both boxes and the result.
   void FormCreate();
   /// "変換実行", and every change of either box: shows NumEditStr of the
-  /// value (Edit1) under the pattern (Edit2).
+  /// value (Edit1) under the pattern (Edit2), or under "COBOL の規則で編集"
+  /// COBOL's edit of it; the hover shows the other's text where they differ.
   void SpeedButton1Click();
   /// "終了": closes the window, which ends the program when it is the main one.
   void SpeedButton2Click();
@@ -43,8 +44,8 @@ class TForm1 : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  /// The result's context menu, at `position` in Label4: "コピー" and
-  /// "空白を表示".
+  /// The result's context menu, at `position` in Label4: "コピー",
+  /// "空白を表示" and "COBOL の規則で編集", which switches the engine.
   void Label4ContextPopup(const QPoint& position);
   /// Shows the mark beside the result with `tip` as its hover, or hides it
   /// when `tip` is empty: the result needs a second look.
@@ -69,6 +70,7 @@ class TForm1 : public QWidget {
   // Beside the result when its status is not ok or the pattern has a lint
   // warning; its hover is the result's.
   QLabel* resultMark = nullptr;
+  bool cobolRules = false;  // "COBOL の規則で編集": COBOL's edit, not the routine's
   int designedWidth = 0;
   int resultOffset = 0;  // from the ruler's top to the result's, as designed
   bool fitting = false;  // FitStrip is running: the resizes it makes need nothing more

@@ -9,6 +9,7 @@
 
 #include "Batch.h"
 #include "Cp932.h"
+#include "Messages.h"
 
 namespace NumEditCli {
 

@@ -6,7 +6,10 @@
 #include <new>
 
 #include "Cp932.h"
+#include "Cp932Bytes.h"
+#include "Messages.h"
 #include "RV_COM6B.h"
+#include "ShownText.h"
 
 namespace NumEditCli {
 
@@ -63,7 +66,9 @@ bool Check::Compare(const std::array<std::span<char>, 3>& fields) {
   }
   if (!PlainIfStrict(value)) return false;
   result_.clear();
-  if (const RV_COM6B::NumEditPattern* compiled = cache_.Find(pattern)) {
+  if (cobol_) {
+    if (!CobolEdit(value, pattern)) return false;
+  } else if (const RV_COM6B::NumEditPattern* compiled = cache_.Find(pattern)) {
     compiled->EditTo(value, result_);
   } else {
     result_ = RV_COM6B::NumEditStr(value, pattern);
@@ -99,6 +104,17 @@ bool Check::Compare(const std::array<std::span<char>, 3>& fields) {
   return false;
 }
 
+bool Check::CobolEdit(std::string_view value, std::string_view picture) {
+  const RV_COM6B::Cobol::Picture* compiled =
+      FindPicture(pictures_, picture, cobolOptions_, raw_, local_, refusal_);
+  if (!compiled) return Bad(refusal_);
+  RV_COM6B::EditStatus status;
+  if (!compiled->EditTo(value, result_, status)) {
+    return Bad(RV_COM6B::Cobol::NotANumberMessage(value));
+  }
+  return true;
+}
+
 bool Check::ExpectedBytes(std::string_view expected) {
   // Each U+FFFD stands for a byte that the result shows as U+FFFD. It has
   // no code page 932 form, so it is converted as a stand-in of as many
@@ -123,7 +139,8 @@ bool Check::ExpectedBytes(std::string_view expected) {
   // byte takes two bytes.
   std::size_t place = 0, character = 0;
   for (std::size_t& entry : characters) {
-    for (; character < entry; ++character) place += IsLeadByte(bytes_[place]) ? 2 : 1;
+    for (; character < entry; ++character)
+      place += Cp932::detail::IsLeadByte(bytes_[place]) ? 2 : 1;
     entry = place;
   }
   return true;

@@ -5,11 +5,13 @@
 
 #include <array>
 #include <cstdio>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "Cobol.h"
 #include "LineMode.h"
 
 namespace NumEditCli {
@@ -19,7 +21,9 @@ class Check final : public LineMode {
  public:
   Check(const Options& options, Output& output, std::FILE* err,
         std::vector<LineError>* errors = nullptr)
-      : LineMode(options, output, err, errors) {
+      : LineMode(options, output, err, errors),
+        cobol_(options.cobol),
+        cobolOptions_(CobolOptions(options)) {
     // A file of expected results is often a report saved by the program
     // under test, in its own code page.
     suggestRaw_ = true;
@@ -31,6 +35,9 @@ class Check final : public LineMode {
   bool Line(std::span<char> text) override;
   void BadLine(std::string_view) override { ++bad_; }
   bool Compare(const std::array<std::span<char>, 3>& fields);
+  /// COBOL's edit of `value` under `picture` into result_; false, after the
+  /// message, when COBOL refuses either.
+  bool CobolEdit(std::string_view value, std::string_view picture);
   /// EXPECTED's code page 932 bytes into bytes_, and the places of its
   /// U+FFFD into replaced_; false with the problem in error_.
   bool ExpectedBytes(std::string_view expected);
@@ -39,6 +46,11 @@ class Check final : public LineMode {
   bool Agrees(std::string_view expected) const;
   void ReleaseBig();
 
+  bool cobol_;  // COBOL's rules, not the routine's
+  RV_COM6B::Cobol::Options cobolOptions_;
+  PictureCache pictures_;
+  std::optional<RV_COM6B::Cobol::Picture> local_;  // one too long to keep
+  std::string refusal_;
   unsigned long long differ_ = 0;
   unsigned long long bad_ = 0;
   std::string bytes_;  // EXPECTED in code page 932

@@ -2,11 +2,12 @@
 // What batch and check mode share: the line count, the start of input, line ends and bad lines.
 #include "LineMode.h"
 
-#include <array>
 #include <cstring>
 
 #include "Cp932.h"
+#include "Messages.h"
 #include "RV_COM6B.h"
+#include "ShownText.h"
 
 namespace NumEditCli {
 namespace {
@@ -14,7 +15,6 @@ namespace {
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::string_view kUtf16 =
     "input looks like UTF-16; convert it to UTF-8 (iconv -f UTF-16 -t UTF-8)";
-constexpr std::array<std::string_view, 2> kNames = {"VALUE", "PATTERN"};
 
 // Text in UTF-16 starts with its byte-order mark, or, being mostly ASCII,
 // has a NUL as every other byte.
@@ -87,7 +87,8 @@ bool LineMode::ToRoutine(std::size_t field, std::span<char> text, std::string_vi
   }
   // The line is ours to spoil: encode it where it is, allocating nothing.
   const std::size_t length = Cp932::FromUtf8InPlace(text, Cp932::Unmappable::Fail, error_);
-  if (length == std::string::npos) return Bad(ConversionProblem(kNames[field]));
+  if (length == std::string::npos)
+    return Bad(ConversionProblem(field == 0 ? "VALUE" : patternName_));
   bytes = std::string_view(text.data(), length);
   return true;
 }

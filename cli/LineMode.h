@@ -32,6 +32,7 @@ class LineMode {
         strict_(options.strict),
         status_(options.status),
         header_(options.header),
+        patternName_(options.cobol ? "PICTURE" : "PATTERN"),
         output_(output),
         err_(err),
         errors_(errors) {}
@@ -80,8 +81,9 @@ class LineMode {
   }
   /// Reports a bad line; always false.
   bool Bad(std::string_view problem);
-  /// The routine's bytes of field 0 (VALUE) or 1 (PATTERN), converted where
-  /// they are; false, after the message, when they have none.
+  /// The code page 932 bytes of field 0 (VALUE) or 1 (PATTERN, or PICTURE
+  /// under --cobol), converted where they are; false, after the message, when
+  /// they have none.
   bool ToRoutine(std::size_t field, std::span<char> text, std::string_view& bytes);
   /// The problem "FIELD: error_", with advice for invalid UTF-8 where the
   /// mode gives it.
@@ -92,8 +94,9 @@ class LineMode {
   bool raw_;
   bool strict_;
   bool status_;
-  bool header_;              // the first line is a heading, skipped
-  bool suggestRaw_ = false;  // invalid UTF-8 may be code page 932 read without --raw
+  bool header_;                   // the first line is a heading, skipped
+  std::string_view patternName_;  // what messages call the second field
+  bool suggestRaw_ = false;       // invalid UTF-8 may be code page 932 read without --raw
   Output& output_;
   std::FILE* err_;
   std::vector<LineError>* errors_;

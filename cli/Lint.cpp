@@ -2,6 +2,7 @@
 // --lint: where a pattern does not mean what it seems.
 #include "Lint.h"
 
+#include "Messages.h"
 #include "NumEditUtf8.h"
 #include "Output.h"
 #include "RV_COM6B.h"

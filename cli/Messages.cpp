@@ -25,20 +25,22 @@ void Message(std::FILE* err, std::string_view text) {
   std::fflush(err);
 }
 
-bool PatternBytes(std::string_view text, bool raw, std::string& bytes, std::string& error) {
+bool PatternBytes(std::string_view text, bool raw, std::string& bytes, std::string& error,
+                  std::string_view name) {
   bytes.clear();
   if (raw) {
     bytes.assign(text);
     return true;
   }
   if (Cp932::AppendFromUtf8(text, Cp932::Unmappable::Fail, bytes, error)) return true;
-  error.insert(0, "PATTERN: ");
+  error.insert(0, std::string(name) + ": ");
   return false;
 }
 
-bool PatternBytes(std::string_view text, bool raw, std::string& bytes, std::FILE* err) {
+bool PatternBytes(std::string_view text, bool raw, std::string& bytes, std::FILE* err,
+                  std::string_view name) {
   std::string error;
-  if (PatternBytes(text, raw, bytes, error)) return true;
+  if (PatternBytes(text, raw, bytes, error, name)) return true;
   Message(err, error);
   return false;
 }

@@ -31,10 +31,12 @@ void Message(std::FILE* err, std::string_view text);
 /// The message for a failed write, in every mode, before the reason.
 inline constexpr std::string_view kWriteFailed = "cannot write the output";
 
-/// The routine's bytes of the PATTERN operand; false, after the message
-/// "PATTERN: …" on `err`, when it has no code page 932 form.
-bool PatternBytes(std::string_view text, bool raw, std::string& bytes, std::FILE* err);
+/// The code page 932 bytes of the PATTERN operand; false, after the message
+/// "PATTERN: …" (or `name`: …) on `err`, when it has no code page 932 form.
+bool PatternBytes(std::string_view text, bool raw, std::string& bytes, std::FILE* err,
+                  std::string_view name = "PATTERN");
 /// The same, with the problem in `error` instead of a message.
-bool PatternBytes(std::string_view text, bool raw, std::string& bytes, std::string& error);
+bool PatternBytes(std::string_view text, bool raw, std::string& bytes, std::string& error,
+                  std::string_view name = "PATTERN");
 
 }  // namespace NumEditCli

@@ -12,9 +12,12 @@
 
 #include "Batch.h"
 #include "Check.h"
+#include "Cobol.h"
+#include "CobolBatch.h"
 #include "Cp932.h"
 #include "LineReader.h"
 #include "Lint.h"
+#include "Messages.h"
 #include "NumEditUtf8.h"
 #include "Options.h"
 #include "Output.h"
@@ -109,6 +112,17 @@ int RunOptions(const Options& options, std::FILE* in, std::FILE* out, std::FILE*
   if (options.header && options.mode != Mode::Batch && options.mode != Mode::Check) {
     return UsageError(err, "--header goes with --batch or --check");
   }
+  if (options.compare && options.cobol) {
+    return UsageError(err, "--compare edits by both rules: give it without --cobol");
+  }
+  if (options.compare && options.mode != Mode::Single && options.mode != Mode::Batch) {
+    return UsageError(err, "--compare goes with VALUE PATTERN or --batch");
+  }
+  if ((options.decimalComma || options.blankWhenZero) && !options.cobol && !options.compare) {
+    return UsageError(err,
+                      std::string(options.decimalComma ? "--decimal-comma" : "--blank-when-zero") +
+                          " goes with --cobol or --compare");
+  }
   if (options.help || options.version) {
     Output output(out);
     output.Buffer() =
@@ -135,17 +149,32 @@ int RunOptions(const Options& options, std::FILE* in, std::FILE* out, std::FILE*
   }
   switch (options.mode) {
     case Mode::Batch: {
-      std::optional<std::string> pattern;  // the routine's bytes of --pattern
-      if (options.pattern && !PatternBytes(*options.pattern, options.raw, pattern.emplace(), err)) {
+      std::optional<std::string> pattern;  // the code page 932 bytes of --pattern
+      if (options.pattern && !PatternBytes(*options.pattern, options.raw, pattern.emplace(), err,
+                                           options.cobol ? "PICTURE" : "PATTERN")) {
         return 1;
+      }
+      if (options.cobol && pattern) {
+        // One picture for every line: a refused one is refused once, here.
+        if (const auto problem = RV_COM6B::Cobol::CheckPicture(*pattern, CobolOptions(options))) {
+          Message(err, Refusal(*problem, *pattern, options.raw));
+          return 1;
+        }
+      }
+      if (options.cobol || options.compare) {
+        return RunLines<CobolBatch>(options, in, out, err, std::move(pattern));
       }
       return RunLines<Batch>(options, in, out, err, std::move(pattern));
     }
     case Mode::Check: return RunLines<Check>(options, in, out, err);
-    case Mode::Probe: return RunProbe(options, out, err);
-    case Mode::Lint: return RunLint(options, out, err);
+    case Mode::Probe:
+      return options.cobol ? RunCobolProbe(options, out, err) : RunProbe(options, out, err);
+    case Mode::Lint:
+      return options.cobol ? RunCobolLint(options, out, err) : RunLint(options, out, err);
     case Mode::Single: break;
   }
+  if (options.cobol) return RunCobolSingle(options, out, err);
+  if (options.compare) return RunCompareSingle(options, out, err);
   return RunSingle(options, out, err);
 }
 

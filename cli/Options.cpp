@@ -21,13 +21,17 @@ Options Parse(const std::vector<std::string>& args) {
         optionsEnded = true;
         continue;
       }
-      if (bool* const flag = arg == "--raw"       ? &options.raw
-                             : arg == "--strict"  ? &options.strict
-                             : arg == "--status"  ? &options.status
-                             : arg == "--header"  ? &options.header
-                             : arg == "--help"    ? &options.help
-                             : arg == "--version" ? &options.version
-                                                  : nullptr) {
+      if (bool* const flag = arg == "--raw"               ? &options.raw
+                             : arg == "--strict"          ? &options.strict
+                             : arg == "--status"          ? &options.status
+                             : arg == "--header"          ? &options.header
+                             : arg == "--cobol"           ? &options.cobol
+                             : arg == "--compare"         ? &options.compare
+                             : arg == "--decimal-comma"   ? &options.decimalComma
+                             : arg == "--blank-when-zero" ? &options.blankWhenZero
+                             : arg == "--help"            ? &options.help
+                             : arg == "--version"         ? &options.version
+                                                          : nullptr) {
         *flag = true;
         continue;
       }

@@ -19,6 +19,10 @@ struct Options {
   bool strict = false;                      // a value that is not a plain number is bad input
   bool status = false;                      // a status word after each result
   bool header = false;                      // the first input line is a heading, not a case
+  bool cobol = false;                       // edit by COBOL's rules instead of the routine's
+  bool decimalComma = false;                // COBOL's DECIMAL-POINT IS COMMA
+  bool blankWhenZero = false;               // COBOL's BLANK WHEN ZERO
+  bool compare = false;                     // both engines' results, and whether they agree
   std::optional<std::string_view> pattern;  // --pattern: every batch line is a VALUE under it
   bool patternMissing = false;              // --pattern came last, without its PATTERN
   bool help = false;

@@ -7,6 +7,8 @@
 #include <cstring>
 
 #include "EscapeControls.h"
+#include "Messages.h"
+#include "ShownText.h"
 
 namespace NumEditCli {
 

@@ -8,10 +8,6 @@
 #include <string>
 #include <string_view>
 
-// Whoever writes results also shows them and reports problems.
-#include "Messages.h"
-#include "ShownText.h"
-
 namespace NumEditCli {
 
 /// Collects output in one big block and hands it to stdio in large writes;

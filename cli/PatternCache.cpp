@@ -2,30 +2,15 @@
 // The compiled patterns that batch and check mode keep, a bounded number of them.
 #include "PatternCache.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
 namespace NumEditCli {
 
-const RV_COM6B::NumEditPattern* PatternCache::Find(std::string_view pattern) {
-  if (pattern.size() > kLongest) return nullptr;
-  Slot* const set = SetOf(pattern);
-  if (const RV_COM6B::NumEditPattern* kept = InSet(set, pattern)) return kept;
-  Slot* const oldest = std::min_element(
-      set, set + kWays, [](const Slot& a, const Slot& b) { return a.used < b.used; });
-  // In this order a failure leaves the slot empty, never mismatched.
-  oldest->compiled.reset();
-  oldest->key.assign(pattern);
-  oldest->compiled.emplace(pattern);
-  oldest->used = ++clock_;
-  return &*oldest->compiled;
-}
-
 // Patterns are short and this runs for every line: the length and two
 // overlapping loads, from the front and the back, cover a pattern of up to
 // sixteen bytes whole; a longer one adds its middle a word at a time.
-std::size_t PatternCache::Hash(std::string_view text) {
+std::size_t PatternHash(std::string_view text) {
   constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
   const char* const data = text.data();
   const std::size_t size = text.size();
@@ -51,16 +36,6 @@ std::size_t PatternCache::Hash(std::string_view text) {
   }
   hash *= kMultiplier;
   return static_cast<std::size_t>(hash >> 40);
-}
-
-const RV_COM6B::NumEditPattern* PatternCache::InSet(Slot* set, std::string_view pattern) {
-  for (Slot* slot = set; slot != set + kWays; ++slot) {
-    if (slot->compiled && slot->key == pattern) {
-      slot->used = ++clock_;
-      return &*slot->compiled;
-    }
-  }
-  return nullptr;
 }
 
 }  // namespace NumEditCli

@@ -7,9 +7,11 @@
 #include <string_view>
 
 #include "Lint.h"
+#include "Messages.h"
 #include "Output.h"
 #include "PatternProbe.h"
 #include "RV_COM6B.h"
+#include "ShownText.h"
 
 namespace NumEditCli {
 namespace {

@@ -3,6 +3,7 @@
 #include "ShownText.h"
 
 #include "Cp932.h"
+#include "Cp932Bytes.h"
 
 namespace NumEditCli {
 
@@ -14,11 +15,6 @@ void AppendShown(std::string_view result, bool raw, std::string& out) {
   }
 }
 
-bool IsLeadByte(char c) {
-  const auto b = static_cast<unsigned char>(c);
-  return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-}
-
 bool ShownAsReplacement(std::string_view bytes, std::size_t at) {
   const auto b = static_cast<unsigned char>(bytes[at]);
   if (b < 0x80 || (b >= 0xA1 && b <= 0xDF)) return false;
@@ -26,7 +22,7 @@ bool ShownAsReplacement(std::string_view bytes, std::size_t at) {
 }
 
 std::size_t ShownLength(std::string_view bytes, std::size_t at) {
-  if (!IsLeadByte(bytes[at]) || at + 1 == bytes.size()) return 1;
+  if (!Cp932::detail::IsLeadByte(bytes[at]) || at + 1 == bytes.size()) return 1;
   return ShownAsReplacement(bytes, at) ? 1 : 2;
 }
 

@@ -12,8 +12,6 @@ namespace NumEditCli {
 /// unchanged when `raw`, else UTF-8.
 void AppendShown(std::string_view result, bool raw, std::string& out);
 
-/// Whether a byte starts a double-byte character of code page 932.
-bool IsLeadByte(char c);
 /// Bytes of the character at `at` (a character's start) as
 /// Cp932::AppendUtf8 reads it: a lead byte and the next when together they
 /// form a character, else one.

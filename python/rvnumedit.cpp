@@ -15,6 +15,7 @@ namespace py = pybind11;
 using RvNumEditPy::Pattern;
 
 void BindLintProbe(py::module_& m);  // LintProbe.cpp
+void BindCobol(py::module_& m);      // Cobol.cpp
 
 PYBIND11_MODULE(rvnumedit, m) {
   // Each docstring opens with its signature in Python's types.
@@ -145,4 +146,5 @@ with strict=True one that is not a plain number. With status=True, a
                         return Pattern(state[0]);
                       }));
   BindLintProbe(m);
+  BindCobol(m);
 }

@@ -87,3 +87,43 @@ def lint(pattern: str | bytes) -> list[Warning]:
     """What in `pattern` does not mean what it seems, as numedit --lint says it."""
 def probe(pattern: str | bytes) -> Limits:
     """The limits of `pattern`, as numedit --probe shows them."""
+
+@overload
+def cobol_edit(value: AnyStr, picture: AnyStr, *, decimal_comma: bool = ...,
+               blank_when_zero: bool = ..., status: Literal[False] = ...) -> AnyStr:
+    """Edits `value` under the numeric-edited `picture` by COBOL's own rules."""
+@overload
+def cobol_edit(value: AnyStr, picture: AnyStr, *, decimal_comma: bool = ...,
+               blank_when_zero: bool = ..., status: Literal[True]) -> tuple[AnyStr, StatusWord]: ...
+
+class CobolPicture(Generic[AnyStr]):
+    """A COBOL picture compiled once, to edit many values of its own kind."""
+
+    def __init__(self, picture: AnyStr, *, decimal_comma: bool = ...,
+                 blank_when_zero: bool = ...) -> None: ...
+    @overload
+    def edit(self, value: AnyStr, *, status: Literal[False] = ...) -> AnyStr:
+        """The edited text of `value`; with status=True, (text, status word)."""
+    @overload
+    def edit(self, value: AnyStr, *, status: Literal[True]) -> tuple[AnyStr, StatusWord]: ...
+    @overload
+    def edit_many(self, values: Iterable[AnyStr], *,
+                  status: Literal[False] = ...) -> list[AnyStr]:
+        """The edited texts of `values`, in order; the GIL is released while editing."""
+    @overload
+    def edit_many(self, values: Iterable[AnyStr], *,
+                  status: Literal[True]) -> list[tuple[AnyStr, StatusWord]]: ...
+    @property
+    def width(self) -> int:
+        """Width of every result, in code page 932 bytes."""
+    @property
+    def picture(self) -> AnyStr:
+        """The picture as it was given."""
+    @property
+    def decimal_comma(self) -> bool:
+        """Whether ',' is the point (DECIMAL-POINT IS COMMA)."""
+    @property
+    def blank_when_zero(self) -> bool:
+        """Whether a zero edits to spaces (BLANK WHEN ZERO)."""
+    def __getstate__(self) -> tuple[AnyStr, bool, bool]: ...
+    def __setstate__(self, state: tuple[AnyStr, bool, bool]) -> None: ...

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "BatchBlock.h"
+#include "CobolPicture.h"
 #include "Cp932.h"
 #include "RV_COM6B.h"
 
@@ -416,6 +417,18 @@ TEST(NumEditCli, StatusAndStrict) {
        "1.5\t" + std::string(300, 'Z') + "\n",
        {0, std::string(299, ' ') + "1\ttruncated\n", ""}},
       {__LINE__, {"--status", "1.239", "9.99"}, "", {0, "1.23\ttruncated\n", ""}},
+      // A sign with no place to show: the result alone reads as a positive value.
+      {__LINE__, {"--status", "-1", "ZZ9"}, "", {0, "  1\tsign-lost\n", ""}},
+      {__LINE__,
+       {"--batch", "--status"},
+       "-1\tZZ9\n-1\t-Z9\n-0\tZZ9\n-1234.5\tZZ9.9\n-1.25\tZ9.9\n",
+       {0,
+        "  1\tsign-lost\n"
+        " -1\tok\n"
+        "  0\tok\n"          // -0 is no value below zero
+        "***.5\toverflow\n"  // overflow comes first, then sign-lost, then truncated
+        " 1.2\tsign-lost\n",
+        ""}},
       {__LINE__, {"--raw", "--status", "12345", "99"}, "", {0, "**\toverflow\n", ""}},
       {__LINE__,
        {"--strict", "abc", "---,--9.99"},
@@ -1006,6 +1019,188 @@ TEST(NumEditCli, Probe) {
        "",
        {1, "",
         "numedit: PATTERN: U+20AC \u00AB\u20AC\u00BB at character 2 has no code page 932 form\n"}},
+  });
+}
+
+namespace Cobol = RV_COM6B::Cobol;
+
+// The engine's own message for a picture it refuses.
+std::string Refused(const std::string& picture, Cobol::Options options = {}) {
+  const std::optional<Cobol::PictureProblem> problem = Cobol::CheckPicture(picture, options);
+  return problem ? problem->Message() : "(accepted)";
+}
+
+// --cobol edits by COBOL's rules in every mode; what COBOL refuses is bad
+// input with the engine's message.
+TEST(NumEditCli, Cobol) {
+  const std::string notANumber = Cobol::NotANumberMessage("abc");
+  const std::string z9z = Refused("Z9Z");
+  CheckRows({
+      {__LINE__, {"--cobol", "1234.5", "***,**9.99"}, "", {0, "**1,234.50\n", ""}},
+      {__LINE__, {"--cobol", "--status", "--", "-12", "ZZ9CR"}, "", {0, " 12CR\tok\n", ""}},
+      {__LINE__, {"--cobol", "12", kYen + kYen + kYen + "9"}, "", {0, " " + kYen + "12\n", ""}},
+      {__LINE__, {"--raw", "--cobol", "12", "\\\\\\9"}, "", {0, " \\12\n", ""}},
+      // The routine's words where they mean the same; an unsigned picture
+      // holds the value's magnitude, which is no loss in COBOL.
+      {__LINE__, {"--cobol", "--status", "12345", "999"}, "", {0, "345\toverflow\n", ""}},
+      {__LINE__, {"--cobol", "--status", "1.239", "9.99"}, "", {0, "1.23\ttruncated\n", ""}},
+      {__LINE__, {"--cobol", "--status", "--", "-1", "ZZ9"}, "", {0, "  1\tok\n", ""}},
+      {__LINE__, {"--cobol", "--decimal-comma", "1234.5", "Z.ZZ9,99"}, "", {0, "1.234,50\n", ""}},
+      {__LINE__, {"--cobol", "--blank-when-zero", "0", "ZZ9.99"}, "", {0, "      \n", ""}},
+      {__LINE__, {"--cobol", "1", "Z9Z"}, "", {1, "", "numedit: " + z9z + "\n"}},
+      {__LINE__, {"--cobol", "abc", "999"}, "", {1, "", "numedit: " + notANumber + "\n"}},
+      // Batch: refusals are bad lines, in-band under --status too.
+      {__LINE__,
+       {"--batch", "--cobol", "--status"},
+       "-5\tZZ9CR\nabc\t999\n1\tZ9Z\n1\t9\t9\n7\n",
+       {1,
+        "  5CR\tok\n\tbad\t" + notANumber + "\n\tbad\t" + z9z +
+            "\n\tbad\tmore than one tab\n\tbad\t" + Refused("") + "\n",
+        "numedit: line 2: " + notANumber + "\nnumedit: line 3: " + z9z +
+            "\nnumedit: line 4: more than one tab\nnumedit: line 5: " + Refused("") + "\n"}},
+      {__LINE__,
+       {"--batch", "--cobol", "--pattern", "$$,$$9.99"},
+       "1234.5\n-7\n",
+       {0, "$1,234.50\n    $7.00\n", ""}},
+      // A --pattern COBOL refuses is refused once, before any line is read.
+      {__LINE__,
+       {"--batch", "--cobol", "--pattern", "Z9Z"},
+       "1\n",
+       {1, "", "numedit: " + z9z + "\n"}},
+      {__LINE__,
+       {"--check", "--cobol"},
+       "1234.5\t***,**9.99\t**1,234.50\n1\t99\t1\n1\tZ9Z\t1\n",
+       {1, "line 2: «1» under «99»: expected «1», got «01»\n3 cases, 1 differ, 1 bad\n",
+        "numedit: line 3: " + z9z + "\n"}},
+      {__LINE__, {"--lint", "--cobol", "$$,$$9.99CR"}, "", {0, "", ""}},
+      {__LINE__,
+       {"--lint", "--cobol", "Z9Z"},
+       "",
+       {1, "error: column 3: " + Cobol::CheckPicture("Z9Z")->rule + "\n", ""}},
+      // The options are COBOL's: elsewhere they are usage errors.
+      {__LINE__,
+       {"--decimal-comma", "1", "9"},
+       "",
+       {2, "", "numedit: --decimal-comma goes with --cobol or --compare (see numedit --help)\n"}},
+      {__LINE__,
+       {"--blank-when-zero", "--batch"},
+       "",
+       {2, "", "numedit: --blank-when-zero goes with --cobol or --compare (see numedit --help)\n"}},
+  });
+}
+
+// --probe --cobol shows the picture at its limits, P's scaling included.
+TEST(NumEditCli, CobolProbe) {
+  CheckRows({
+      {__LINE__,
+       {"--probe", "--cobol", "-$$,$$9.99"},
+       "",
+       {0,
+        "0              $0.00\n"
+        "1              $1.00\n"
+        "-1        -    $1.00\n"
+        ".01            $0.01\n"
+        "-.01      -    $0.01\n"
+        "9999.99    $9,999.99\n"
+        "-9999.99  -$9,999.99\n"
+        "10000          $0.00  (high-order digits lost)\n"
+        "width 10, digit positions 4 integer and 2 fraction\n",
+        ""}},
+      {__LINE__,
+       {"--probe", "--cobol", "99PP"},
+       "",
+       {0,
+        "0      00\n"
+        "1      00  (low-order digits dropped)\n"
+        "-1     00  (low-order digits dropped)\n"
+        "100    01\n"
+        "-100   01\n"
+        "9900   99\n"
+        "-9900  99\n"
+        "10000  00  (high-order digits lost)\n"
+        "width 2, digit positions 2 integer and 0 fraction, scaled by 2 P\n",
+        ""}},
+      {__LINE__,
+       {"--probe", "--cobol", "VPP9"},
+       "",
+       {0,
+        "0      0\n"
+        "1      0  (high-order digits lost)\n"
+        "-1     0  (high-order digits lost)\n"
+        ".001   1\n"
+        "-.001  1\n"
+        ".009   9\n"
+        "-.009  9\n"
+        ".01    0  (high-order digits lost)\n"
+        "width 1, digit positions 0 integer and 1 fraction, scaled by 2 P\n",
+        ""}},
+      {__LINE__, {"--probe", "--cobol", "Z9Z"}, "", {1, "", "numedit: " + Refused("Z9Z") + "\n"}},
+  });
+}
+
+// --compare: one line of five fields a case, and exit status 1 when any
+// case differs.
+TEST(NumEditCli, Compare) {
+  const std::string z9z = Refused("Z9Z");
+  // The engine's message shows the tab as \x09 itself.
+  const std::string tabbed = Cobol::NotANumberMessage("1\t2");
+  CheckRows({
+      {__LINE__,
+       {"--compare", "1234.5", "ZZZ,ZZ9.99"},
+       "",
+       {0, "agree\t  1,234.50\tok\t  1,234.50\tok\n", ""}},
+      {__LINE__,
+       {"--compare", "251231", "99/99/99"},
+       "",
+       {1, "differ\t  251231\tok\t25/12/31\tok\n", ""}},
+      {__LINE__,
+       {"--compare", "--", "-7", kYen + kYen + kYen + "99"},
+       "",
+       {1, "differ\t   -7\tok\t  " + kYen + "07\tok\n", ""}},
+      // The options reach COBOL's side only.
+      {__LINE__,
+       {"--compare", "--decimal-comma", "1234.5", "Z.ZZ9,99"},
+       "",
+       {1, "differ\t*.500000\toverflow\t1.234,50\tok\n", ""}},
+      // What COBOL refuses: its message for its result.
+      {__LINE__, {"--compare", "1", "Z9Z"}, "", {1, "differ\t  1\tok\t" + z9z + "\trefused\n", ""}},
+      // A control character in a result is shown, so the line keeps its fields.
+      {__LINE__,
+       {"--compare", "1\t2", "ZZZ9"},
+       "",
+       {1, "differ\t 1\\x092\tok\t" + tabbed + "\trefused\n", ""}},
+      {__LINE__,
+       {"--compare", "1\u20AC", "9"},
+       "",
+       {1, "", "numedit: VALUE: U+20AC «€» at character 2 has no code page 932 form\n"}},
+      {__LINE__,
+       {"--batch", "--compare"},
+       "1234.5\tZZZ,ZZ9.99\n-1\tZZ9\n1\tZ9Z\n1\t9\t9\n",
+       {1,
+        "agree\t  1,234.50\tok\t  1,234.50\tok\n"
+        "agree\t  1\tsign-lost\t  1\tok\n"
+        "differ\t  1\tok\t" +
+            z9z +
+            "\trefused\n"
+            "bad\tmore than one tab\n",
+        "numedit: line 4: more than one tab\n"}},
+      {__LINE__,
+       {"--batch", "--compare", "--pattern", "ZZ9"},
+       "7\n-7\n",
+       {0, "agree\t  7\tok\t  7\tok\nagree\t  7\tsign-lost\t  7\tok\n", ""}},
+      {__LINE__,
+       {"--compare", "--strict", "abc", "999"},
+       "",
+       {1, "", "numedit: VALUE «abc» is not a plain number\n"}},
+      {__LINE__,
+       {"--compare", "--cobol", "1", "9"},
+       "",
+       {2, "",
+        "numedit: --compare edits by both rules: give it without --cobol (see numedit --help)\n"}},
+      {__LINE__,
+       {"--compare", "--check"},
+       "",
+       {2, "", "numedit: --compare goes with VALUE PATTERN or --batch (see numedit --help)\n"}},
   });
 }
 

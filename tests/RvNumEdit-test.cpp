@@ -33,6 +33,7 @@
 #include <limits>
 #include <memory>
 
+#include "CobolPicture.h"
 #include "ExpectedDensity.h"
 #include "Graphics.h"
 #include "StdCtrls.h"
@@ -666,7 +667,7 @@ class RvNumEditTest : public QObject {
     };
     QMenu* menu = popup();
     QVERIFY(menu);
-    QCOMPARE(menu->actions().size(), 2);
+    QCOMPARE(menu->actions().size(), 3);
     QAction* spaces = menu->actions().at(1);
     QCOMPARE(spaces->text(), QString("空白を表示"));
     QVERIFY(spaces->isCheckable());
@@ -693,6 +694,62 @@ class RvNumEditTest : public QObject {
     menu->actions().at(1)->trigger();
     menu->close();
     QCOMPARE(InkedColumns(result->grab().toImage(), Scaled(10), 6), before);
+  }
+
+  // "COBOL の規則で編集" switches the engine: the result is COBOL's edit,
+  // the hover names the routine's text where the two differ, and what COBOL
+  // refuses leaves the result empty, with the reason in the mark's hover.
+  void cobolRulesSwitchTheEngine() {
+    auto* result = Find<TLabel>("Label4");
+    auto* mark = Find<QLabel>("ResultMark");
+    const auto switchEngine = [&](bool expectedBefore) {
+      const QPoint at(1, result->height() / 2);
+      QContextMenuEvent rightClick(QContextMenuEvent::Mouse, at, result->mapToGlobal(at));
+      QApplication::sendEvent(result, &rightClick);
+      QMenu* menu = nullptr;
+      QTRY_VERIFY((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())));
+      QAction* cobol = menu->actions().at(2);
+      QCOMPARE(cobol->text(), QString("COBOL の規則で編集"));
+      QVERIFY(cobol->isCheckable());
+      QCOMPARE(cobol->isChecked(), expectedBefore);
+      cobol->trigger();
+      menu->close();
+    };
+    Convert("1234.5", "***,**9.99");
+    QCOMPARE(result->text(), QString("  1,234.50"));
+    QVERIFY(result->toolTip().endsWith("\nCOBOL の規則では «**1,234.50»"));
+
+    switchEngine(false);
+    QCOMPARE(result->text(), QString("**1,234.50"));  // at once, no key pressed
+    QCOMPARE(
+        result->toolTip(),
+        QString("COBOL の規則で編集\n幅 10 桁\n値は収まっています\nルーチンでは «  1,234.50»"));
+    QVERIFY(!mark->isVisible());
+    // The switch stays as the boxes change.
+    Convert("12345", "999");
+    QCOMPARE(result->text(), QString("345"));
+    QVERIFY(mark->isVisible());
+    QCOMPARE(mark->toolTip(),
+             QString("COBOL の規則で編集\n幅 3 桁\n桁あふれ: 整数部の桁が収まりません"
+                     "\n状態: overflow\nルーチンでは «***»"));
+    Convert("12", "ZZ9");  // the two agree: no line for the routine
+    QCOMPARE(result->toolTip(), QString("COBOL の規則で編集\n幅 3 桁\n値は収まっています"));
+    QVERIFY(!mark->isVisible());
+    for (const auto& [value, pattern] : {std::pair<QString, QString>{"1", "Z9Z"}, {"abc", "999"}}) {
+      Convert(value, pattern);
+      QCOMPARE(result->text(), QString());
+      QVERIFY(mark->isVisible());
+      const std::string error =
+          RV_COM6B::Cobol::EditUtf8(value.toStdString(), pattern.toStdString()).error;
+      QVERIFY(!error.empty());
+      QVERIFY2(mark->toolTip().contains(QString::fromStdString(error)),
+               qPrintable(mark->toolTip()));
+      QCOMPARE(mark->toolTip(), result->toolTip());
+    }
+
+    switchEngine(true);
+    QCOMPARE(result->text(), QString("abc"));  // the routine edits any text
+    QVERIFY(result->toolTip().contains("COBOL の規則では編集できません: VALUE: «abc»"));
   }
 
   // What a screen reader reads, through Qt's accessibility interface.
@@ -736,22 +793,26 @@ class RvNumEditTest : public QObject {
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("pattern");
     QTest::addColumn<QString>("tip");
+    // COBOL's text where it differs from the result, or "refused" where
+    // COBOL refuses the pattern or the value.
+    QTest::addColumn<QString>("cobol");
     // clang-format off
-    QTest::newRow("fits") << "-1234.5" << "---,--9.99" << "幅 10 桁\n値は収まっています";
-    QTest::newRow("overflow") << "12345" << "ZZ9" << "幅 3 桁\n桁あふれ: 整数部の桁が収まりません\n状態: overflow";
-    QTest::newRow("no room for the sign") << "-1234" << "-999" << "幅 4 桁\n符号の入る桁がありません\n状態: no-sign-room";
-    QTest::newRow("fraction dropped") << "1.25" << "9.9" << "幅 3 桁\n小数部の桁を切り捨てました\n状態: truncated";
+    QTest::newRow("fits") << "-1234.5" << "---,--9.99" << "幅 10 桁\n値は収まっています" << "";
+    QTest::newRow("overflow") << "12345" << "ZZ9" << "幅 3 桁\n桁あふれ: 整数部の桁が収まりません\n状態: overflow" << "345";
+    QTest::newRow("no room for the sign") << "-1234" << "-999" << "幅 4 桁\n符号の入る桁がありません\n状態: no-sign-room" << "-234";
+    QTest::newRow("fraction dropped") << "1.25" << "9.9" << "幅 3 桁\n小数部の桁を切り捨てました\n状態: truncated" << "";
+    QTest::newRow("sign lost") << "-1" << "ZZ9" << "幅 3 桁\n負の値の符号を表示できません: 編集文字に -、+、¥ がありません\n状態: sign-lost" << "";
     QTest::newRow("both") << "123.45" << "Z9.9"
-                          << "幅 4 桁\n桁あふれ: 整数部の桁が収まりません\n小数部の桁を切り捨てました\n状態: overflow";
-    QTest::newRow("double-byte") << "1あ" << "ZZZZ9" << "幅 5 桁\n値は収まっています";
+                          << "幅 4 桁\n桁あふれ: 整数部の桁が収まりません\n小数部の桁を切り捨てました\n状態: overflow" << "23.4";
+    QTest::newRow("double-byte") << "1あ" << "ZZZZ9" << "幅 5 桁\n値は収まっています" << "refused";
     // The pattern's warnings, with their columns, whatever the status.
     QTest::newRow("check protection") << "1234" << "***,**9"
         << "幅 7 桁\n値は収まっています\n編集文字の注意:"
            "\n1 桁目: '***' are 3 plain digit positions here, not COBOL's check protection: leading zeros do not show as '*'"
-           "\n5 桁目: '**' are 2 plain digit positions here, not COBOL's check protection: leading zeros do not show as '*'";
+           "\n5 桁目: '**' are 2 plain digit positions here, not COBOL's check protection: leading zeros do not show as '*'" << "**1,234";
     QTest::newRow("double-byte pattern") << "1234567" << "ZZZ,ZZ9円"
         << "幅 9 桁\n値は収まっています\n編集文字の注意:"
-           "\n8 桁目: double-byte character (0x89 0x7E): its 2 bytes are 2 digit positions here";
+           "\n8 桁目: double-byte character (0x89 0x7E): its 2 bytes are 2 digit positions here" << "refused";
     // clang-format on
   }
 
@@ -767,6 +828,8 @@ class RvNumEditTest : public QObject {
                                           << "-999" << true;
     QTest::newRow("fraction dropped") << "1.25"
                                       << "9.9" << true;
+    QTest::newRow("sign lost") << "-1"
+                               << "ZZ9" << true;
     QTest::newRow("fits, pattern warned") << "1234"
                                           << "***,**9" << true;
     QTest::newRow("fits, double-byte pattern") << "1234567"
@@ -832,6 +895,14 @@ class RvNumEditTest : public QObject {
     QFETCH(QString, value);
     QFETCH(QString, pattern);
     QFETCH(QString, tip);
+    QFETCH(QString, cobol);
+    if (cobol == "refused") {
+      tip += "\nCOBOL の規則では編集できません: " +
+             QString::fromStdString(
+                 RV_COM6B::Cobol::EditUtf8(value.toStdString(), pattern.toStdString()).error);
+    } else if (!cobol.isEmpty()) {
+      tip += "\nCOBOL の規則では «" + cobol + "»";
+    }
     Convert(value, pattern);
     auto* result = Find<TLabel>("Label4");
     QCOMPARE(result->toolTip(), tip);

@@ -1,0 +1,228 @@
+// SPDX-License-Identifier: MIT
+// numedit by COBOL's own rules (--cobol), and both engines side by side (--compare).
+#include "Cobol.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "Cp932.h"
+#include "Cp932Bytes.h"
+#include "EscapeControls.h"
+#include "Messages.h"
+#include "NumEditUtf8.h"
+#include "ShownText.h"
+
+namespace NumEditCli {
+
+namespace Cobol = RV_COM6B::Cobol;
+
+Cobol::Options CobolOptions(const Options& options) {
+  Cobol::Options cobol;
+  cobol.decimalComma = options.decimalComma;
+  cobol.blankWhenZero = options.blankWhenZero;
+  return cobol;
+}
+
+namespace {
+
+// The column of a problem as the user counts it: characters of the text as
+// written (bytes under --raw). Every character before it is whole.
+std::size_t ShownColumn(const Cobol::PictureProblem& problem, std::string_view picture, bool raw) {
+  if (raw) return problem.column;
+  std::size_t character = 1;
+  for (std::size_t at = 0; at + 1 < problem.column && at < picture.size(); ++character) {
+    at += Cp932::detail::IsLeadByte(picture[at]) ? 2 : 1;
+  }
+  return character;
+}
+
+}  // namespace
+
+std::string Refusal(const Cobol::PictureProblem& problem, std::string_view picture, bool raw) {
+  Cobol::PictureProblem shown = problem;
+  shown.column = ShownColumn(problem, picture, raw);
+  return shown.Message();
+}
+
+const Cobol::Picture* FindPicture(PictureCache& cache, std::string_view picture,
+                                  const Cobol::Options& options, bool raw,
+                                  std::optional<Cobol::Picture>& local, std::string& refusal) {
+  try {
+    if (const Cobol::Picture* kept = cache.Find(picture, options)) return kept;
+  } catch (const Cobol::PictureError& error) {
+    refusal = Refusal(error.Problem(), picture, raw);
+    return nullptr;
+  }
+  Cobol::PictureProblem problem;
+  local = Cobol::Picture::Compile(picture, options, problem);
+  if (local) return &*local;
+  refusal = Refusal(problem, picture, raw);
+  return nullptr;
+}
+
+bool AppendComparison(Output& output, bool raw, std::string_view routine,
+                      const RV_COM6B::EditStatus& routineStatus, std::string_view cobol,
+                      const RV_COM6B::EditStatus& cobolStatus, std::string_view refusal) {
+  const bool agree = refusal.empty() && routine == cobol;
+  output.Buffer() += agree ? "agree\t" : "differ\t";
+  output.AppendShownEscaped(routine, raw);
+  std::string& out = output.Buffer();
+  (out += '\t') += RV_COM6B::StatusWord(routineStatus);
+  out += '\t';
+  if (refusal.empty()) {
+    output.AppendShownEscaped(cobol, raw);
+    (output.Buffer() += '\t') += RV_COM6B::StatusWord(cobolStatus);
+  } else {
+    (out += EscapeControls(refusal)) += "\trefused";
+  }
+  output.Buffer() += '\n';
+  output.FlushIfFull();
+  return agree;
+}
+
+int RunCobolSingle(const Options& options, std::FILE* out, std::FILE* err) {
+  const std::string_view value = options.operands[0], picture = options.operands[1];
+  const Cobol::Options cobol = CobolOptions(options);
+  Cobol::Outcome edit =
+      options.raw ? Cobol::Edit(value, picture, cobol) : Cobol::EditUtf8(value, picture, cobol);
+  if (!edit.ok()) {
+    Message(err, edit.error);
+    return 1;
+  }
+  Output output(out);
+  output.Buffer() = std::move(edit.text);
+  if (options.status) (output.Buffer() += '\t') += RV_COM6B::StatusWord(edit.status);
+  output.Buffer() += '\n';
+  return output.Finish(err);
+}
+
+int RunCompareSingle(const Options& options, std::FILE* out, std::FILE* err) {
+  std::string value(options.operands[0]), pattern(options.operands[1]);
+  if (options.strict &&
+      !(options.raw ? RV_COM6B::IsPlainNumber(value) : RV_COM6B::IsPlainNumberUtf8(value))) {
+    Message(err, NotPlainNumber(value, options.raw));
+    return 1;
+  }
+  if (!options.raw) {
+    // A text the routine cannot take is bad input, with its own message.
+    if (const RV_COM6B::Utf8Edit edit = RV_COM6B::NumEditStrUtf8(value, pattern); !edit.ok()) {
+      Message(err, edit.error);
+      return 1;
+    }
+    value = Cp932::FromUtf8(value, Cp932::Unmappable::Fail).bytes;
+    pattern = Cp932::FromUtf8(pattern, Cp932::Unmappable::Fail).bytes;
+  }
+  RV_COM6B::EditStatus routineStatus, cobolStatus;
+  const std::string routine = RV_COM6B::NumEditStr(value, pattern, routineStatus);
+  std::string cobol, refusal;
+  Cobol::PictureProblem problem;
+  const std::optional<Cobol::Picture> picture =
+      Cobol::Picture::Compile(pattern, CobolOptions(options), problem);
+  if (!picture) {
+    refusal = Refusal(problem, pattern, options.raw);
+  } else if (!picture->EditTo(value, cobol, cobolStatus)) {
+    refusal = Cobol::NotANumberMessage(value);
+  }
+  Output output(out);
+  const bool agree =
+      AppendComparison(output, options.raw, routine, routineStatus, cobol, cobolStatus, refusal);
+  return output.Finish(err, agree ? 0 : 1);
+}
+
+namespace {
+
+// A plain number with `digit` at each place from 10^high down to 10^low
+// (high >= low), and 0 between them and the point.
+std::string Places(int high, int low, char digit) {
+  std::string text;
+  for (int exp = high; exp >= 0; --exp) text += exp >= low ? digit : '0';
+  if (low < 0) {
+    text += '.';
+    for (int exp = -1; exp >= low; --exp) text += exp <= high ? digit : '0';
+  }
+  return text;
+}
+
+// What a row's result does not show by itself.
+std::string_view Note(const RV_COM6B::EditStatus& status) {
+  if (status.overflow) return "high-order digits lost";
+  if (status.truncated) return "low-order digits dropped";
+  return {};
+}
+
+}  // namespace
+
+int RunCobolProbe(const Options& options, std::FILE* out, std::FILE* err) {
+  std::string picture;
+  if (!PatternBytes(options.operands[0], options.raw, picture, err, "PICTURE")) return 1;
+  Cobol::PictureProblem problem;
+  const std::optional<Cobol::Picture> compiled =
+      Cobol::Picture::Compile(picture, CobolOptions(options), problem);
+  if (!compiled) {
+    Message(err, Refusal(problem, picture, options.raw));
+    return 1;
+  }
+  // The places of the value's digits that the picture keeps, P's scaling
+  // included: 10^high down to 10^low.
+  const int high = compiled->IntegerDigits() - 1, low = -compiled->FractionDigits();
+  std::vector<std::string> values = {"0", "1", "-1"};
+  const auto show = [&](std::string value) {
+    if (std::find(values.begin(), values.end(), value) == values.end()) {
+      values.push_back(std::move(value));
+    }
+  };
+  const std::string smallest = Places(low, low, '1'), largest = Places(high, low, '9');
+  show(smallest);
+  show("-" + smallest);
+  show(largest);
+  show("-" + largest);
+  show(Places(high + 1, high + 1, '1'));
+
+  std::size_t column = 0;
+  for (const std::string& value : values) column = std::max(column, value.size());
+  Output output(out);
+  std::string result;
+  for (const std::string& value : values) {
+    std::string& text = output.Buffer();
+    text += value;
+    text.append(column + 2 - value.size(), ' ');
+    RV_COM6B::EditStatus status;
+    result.clear();
+    compiled->EditTo(value, result, status);
+    AppendShown(result, options.raw, text);
+    if (const std::string_view note = Note(status); !note.empty()) {
+      ((text += "  (") += note) += ')';
+    }
+    text += '\n';
+    output.FlushIfFull();
+  }
+  // Digit positions shown, and P's positions, which scale the value: at
+  // the right of the integer digits, or between the point and the digits.
+  const int integer = std::max(0, high + 1) - std::max(0, low);
+  const int fraction = std::max(0, -low) - std::max(0, -(high + 1));
+  const int scaling = std::max(0, low) + std::max(0, -(high + 1));
+  std::string& text = output.Buffer();
+  text += "width " + std::to_string(compiled->Width()) + ", digit positions " +
+          std::to_string(std::max(0, integer)) + " integer and " +
+          std::to_string(std::max(0, fraction)) + " fraction";
+  if (scaling > 0) text += ", scaled by " + std::to_string(scaling) + " P";
+  text += '\n';
+  return output.Finish(err);
+}
+
+int RunCobolLint(const Options& options, std::FILE* out, std::FILE* err) {
+  std::string picture;
+  if (!PatternBytes(options.operands[0], options.raw, picture, err, "PICTURE")) return 1;
+  const std::optional<Cobol::PictureProblem> problem =
+      Cobol::CheckPicture(picture, CobolOptions(options));
+  Output output(out);
+  if (problem) {
+    output.Buffer() = "error: column " +
+                      std::to_string(ShownColumn(*problem, picture, options.raw)) + ": " +
+                      problem->rule + '\n';
+  }
+  return output.Finish(err, problem ? 1 : 0);
+}
+
+}  // namespace NumEditCli

@@ -1,0 +1,158 @@
+# SPDX-License-Identifier: MIT
+"""Tests of COBOL's own editing in the rvnumedit module: cobol_edit and
+CobolPicture, against numedit --cobol and the routine's rules for texts."""
+
+import ast
+import copy
+import doctest
+import os
+import pickle
+import re
+import subprocess
+
+import pytest
+
+import rvnumedit
+from rvnumedit import CobolPicture, cobol_edit
+
+HERE = os.path.dirname(__file__)
+
+# value, picture, options: a case of each kind of insertion, suppression,
+# sign, scaling and option.
+CASES = [
+    ("1234.5", "***,**9.99", {}),
+    ("-12", "ZZ9CR", {}),
+    ("-12", "ZZ9DB", {}),
+    ("-1234.5", "-$$,$$9.99", {}),
+    ("7", "+ZZ9", {}),
+    ("251231", "99/99/99", {}),
+    ("12", "¥¥¥9", {}),
+    ("0", "ZZZ.ZZ", {}),
+    ("0", "**.**", {}),
+    ("12345", "999", {}),
+    ("1.239", "9.99", {}),
+    ("-0.0042", "VPP99", {}),
+    ("123456", "99PP", {}),
+    ("1234.5", "Z.ZZ9,99", {"decimal_comma": True}),
+    ("0", "ZZ9.99", {"blank_when_zero": True}),
+    ("-1", "ZZ9", {}),
+    ("1.5", "X(3)9", {}),  # refused: X is no symbol here
+    ("abc", "999", {}),  # refused: not a number
+    ("", "999", {}),
+]
+
+
+def numedit_cobol(numedit, value, picture, options):
+    """What numedit --cobol --status prints (result, word), or its message."""
+    flags = ["--decimal-comma"] * bool(options.get("decimal_comma")) + \
+        ["--blank-when-zero"] * bool(options.get("blank_when_zero"))
+    done = subprocess.run([numedit, "--cobol", "--status"] + flags + ["--", value, picture],
+                          capture_output=True, timeout=30)
+    if done.returncode != 0:
+        return done.stderr.decode().strip().removeprefix("numedit: ")
+    text, word = done.stdout.decode().removesuffix("\n").split("\t")
+    return text, word
+
+
+@pytest.mark.parametrize("value,picture,options", CASES)
+def test_agrees_with_numedit_cobol(numedit, value, picture, options):
+    expected = numedit_cobol(numedit, value, picture, options)
+    if isinstance(expected, str):  # refused: the same message, as ValueError
+        with pytest.raises(ValueError) as raised:
+            cobol_edit(value, picture, **options)
+        assert str(raised.value) == expected
+        return
+    assert cobol_edit(value, picture, status=True, **options) == expected
+    assert cobol_edit(value, picture, **options) == expected[0]
+    compiled = CobolPicture(picture, **options)
+    assert compiled.edit(value, status=True) == expected
+    assert compiled.edit_many([value] * 3, status=True) == [expected] * 3
+    assert compiled.width == len(expected[0].replace("¥", "\\").encode("cp932"))
+
+
+def test_bytes_pass_through():
+    assert cobol_edit(b"12", b"\\\\\\9") == b" \\12"
+    assert cobol_edit(b"12", b"$$$9") == b" $12"
+    assert CobolPicture(b"ZZ9.99").edit(b"1.5", status=True) == (b"  1.50", "ok")
+    # A byte that is no symbol is refused by its column, not converted.
+    with pytest.raises(ValueError, match=r"^PICTURE: column 3: "):
+        CobolPicture(b"Z9\x82\xa0")
+
+
+def test_a_refused_picture_and_a_bad_value_name_their_place():
+    with pytest.raises(ValueError, match=r"^PICTURE: column 3: 'Z' after '9'"):
+        CobolPicture("Z9Z")
+    # The picture is refused by COBOL's rules for the options in force.
+    with pytest.raises(ValueError, match=r"^PICTURE: "):
+        CobolPicture("**9.99", blank_when_zero=True)
+    compiled = CobolPicture("ZZ9")
+    with pytest.raises(ValueError, match=r"^item 70: VALUE: «x» is not a number"):
+        compiled.edit_many(["1"] * 70 + ["x"] + ["2"] * 10)
+    with pytest.raises(ValueError, match=r"^VALUE: U\+20AC «€» at character 2"):
+        compiled.edit("1€")
+
+
+@pytest.mark.parametrize("call,message", [
+    pytest.param(lambda: cobol_edit("1", b"9"),
+                 "value and picture must be of one kind, not str and bytes", id="mixed"),
+    pytest.param(lambda: cobol_edit(1, "9"), "value must be str or bytes, not int", id="int"),
+    pytest.param(lambda: CobolPicture(None), "picture must be str or bytes, not NoneType",
+                 id="none-picture"),
+    pytest.param(lambda: CobolPicture("9").edit(b"1"),
+                 "a str picture edits str values, not bytes", id="bytes-under-str"),
+    pytest.param(lambda: CobolPicture(b"9").edit_many(["1"]),
+                 "a bytes picture edits bytes values, not str", id="str-under-bytes"),
+    pytest.param(lambda: CobolPicture("9").edit_many("12"),
+                 "values must be an iterable of str, not a single str", id="single-str"),
+])
+def test_other_types_raise_type_error(call, message):
+    with pytest.raises(TypeError) as raised:
+        call()
+    assert str(raised.value) == message
+
+
+def test_edit_many_agrees_with_edit_across_blocks():
+    compiled = CobolPicture("-$$,$$9.99")
+    values = [str(n * 37 - 5000) + ".25" for n in range(9000)]
+    assert compiled.edit_many(iter(values)) == [compiled.edit(value) for value in values]
+    assert compiled.edit_many([]) == []
+
+
+@pytest.mark.parametrize("picture,options", [
+    ("$$,$$9.99", {}), (b"Z.ZZ9,99", {"decimal_comma": True}),
+    ("ZZ9", {"blank_when_zero": True}),
+])
+def test_a_picture_pickles_with_its_options(picture, options):
+    compiled = CobolPicture(picture, **options)
+    values = ["0", "1234.5", "-7"]
+    if isinstance(picture, bytes):
+        values = [value.encode() for value in values]
+    for copied in (pickle.loads(pickle.dumps(compiled)), copy.deepcopy(compiled)):
+        assert copied.picture == picture
+        assert copied.decimal_comma == options.get("decimal_comma", False)
+        assert copied.blank_when_zero == options.get("blank_when_zero", False)
+        assert copied.edit_many(values) == compiled.edit_many(values)
+    assert eval(repr(compiled), vars(rvnumedit)).edit_many(values) == compiled.edit_many(values)
+
+
+def test_stub_covers_the_picture():
+    with open(os.path.join(HERE, "..", "rvnumedit.pyi")) as stub:
+        tree = ast.parse(stub.read())
+    (node,) = [node for node in tree.body
+               if isinstance(node, ast.ClassDef) and node.name == "CobolPicture"]
+    stubbed = {item.name for item in node.body if isinstance(item, ast.FunctionDef)}
+    public = {name for name in dir(CobolPicture)
+              if not name.startswith("_") or name in ("__getstate__", "__setstate__")}
+    assert stubbed - {"__init__"} == public
+    for name in public - {"__getstate__", "__setstate__"}:
+        assert getattr(CobolPicture, name).__doc__, name
+
+
+def test_the_cobol_page_examples_hold():
+    with open(os.path.join(HERE, "..", "..", "docs", "cobol.md"), encoding="utf-8") as page:
+        text = page.read()
+    (block,) = re.findall(r"```python\n(.*?)```", text, re.S)
+    test = doctest.DocTestParser().get_doctest(block, {}, "cobol.md", "docs/cobol.md", 0)
+    runner = doctest.DocTestRunner()
+    runner.run(test)
+    assert runner.tries >= 3 and runner.failures == 0
