@@ -83,6 +83,7 @@ const statusLines = (status) => {
   if (status === 0) lines.push("値は収まっています");
   if (status & api.EditStatus.OVERFLOW) lines.push("桁あふれ: 整数部の桁が収まりません");
   if (status & api.EditStatus.NO_SIGN_ROOM) lines.push("符号の入る桁がありません");
+  if (status & api.EditStatus.SIGN_LOST) lines.push("負の値ですが、符号を表示する文字がありません");
   if (status & api.EditStatus.TRUNCATED) lines.push("小数部の桁を切り捨てました");
   return lines;
 };
