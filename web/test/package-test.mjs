@@ -131,10 +131,16 @@ function native(cases) {
   return JSON.parse(output).map((r) => ({ ...r, text: Buffer.from(r.text, "hex") }));
 }
 
-const flagsOf = (options = {}) => (options.decimalComma ? 1 : 0) | (options.blankWhenZero ? 2 : 0);
-const optionsOf = (flags) => ({ decimalComma: (flags & 1) !== 0, blankWhenZero: (flags & 2) !== 0 });
-const CODE_NAMES = { 4: "NO_CP932_FORM", 8: "BAD_PICTURE", 9: "NOT_A_NUMBER" };
-const ERROR_TYPES = { 4: RangeError, 8: SyntaxError, 9: RangeError };
+function flagsOf(options) {
+  return (options.decimalComma ? 1 : 0) | (options.blankWhenZero ? 2 : 0);
+}
+function optionsOf(flags) {
+  return { decimalComma: (flags & 1) !== 0, blankWhenZero: (flags & 2) !== 0 };
+}
+// The exception the package throws for an error code of the library, and its `code`.
+function errorKind(code) {
+  return { 4: [RangeError, "NO_CP932_FORM"], 8: [SyntaxError, "BAD_PICTURE"], 9: [RangeError, "NOT_A_NUMBER"] }[code] ?? [];
+}
 
 // Whether `call` gives what the native library gave: the same bytes and
 // status, or the same error, as the kind of exception the package promises.
@@ -144,8 +150,9 @@ function sameAsNative(call, want, shown) {
     got = call();
   } catch (e) {
     if (want.code === 0) assert.fail(`${shown}: threw ${e.name} «${e.message}», native «${want.text}»`);
-    assert.ok(e instanceof ERROR_TYPES[want.code], `${shown}: ${e.name}, not ${ERROR_TYPES[want.code]?.name}`);
-    assert.equal(e.code, CODE_NAMES[want.code], `${shown}: code`);
+    const [type, name] = errorKind(want.code);
+    assert.ok(type && e instanceof type, `${shown}: ${e.name}, not ${type?.name} for code ${want.code}`);
+    assert.equal(e.code, name, `${shown}: code`);
     assert.equal(e.message, want.message, `${shown}: message`);
     return;
   }
@@ -173,7 +180,8 @@ function agreeOnCobol(rv, groups, utf8) {
     } catch (e) {
       // The picture is refused by every value's edit alike.
       assert.ok(wantsHere.every((want) => want.code === 8 || want.code === 4), `${shown(0)}: CobolPicture threw ${e.message}`);
-      assert.ok(e instanceof ERROR_TYPES[wantsHere[0].code] && e.message === wantsHere[0].message, `${shown(0)}: ${e.message}`);
+      const [type] = errorKind(wantsHere[0].code);
+      assert.ok(type && e instanceof type && e.message === wantsHere[0].message, `${shown(0)}: ${e.message}`);
       continue;
     }
     values.forEach((v, i) => sameAsNative(() => compiled.editWithStatus(v), wantsHere[i], `${shown(i)} through edit`));
