@@ -9,6 +9,7 @@ export const EditStatus = Object.freeze({
   OVERFLOW: 1, // integer digits did not fit: '*' shown, or lost
   NO_SIGN_ROOM: 2, // the sign had no room: the result is all '*'
   TRUNCATED: 4, // fraction digits other than '0' were dropped
+  SIGN_LOST: 8, // a value below zero, and no sign in the result
 });
 
 // Error codes of rvnumedit.h.
@@ -16,6 +17,24 @@ const OK = 0;
 const BUFFER_TOO_SMALL = 1;
 const NO_CP932_FORM = 4;
 const OUT_OF_MEMORY = 6;
+const BAD_PICTURE = 8;
+const NOT_A_NUMBER = 9;
+// The error codes' names, as an error's `code`.
+const CODES = [
+  "OK",
+  "BUFFER_TOO_SMALL",
+  "NULL_ARGUMENT",
+  "INVALID_UTF8",
+  "NO_CP932_FORM",
+  "NO_CONVERTER",
+  "OUT_OF_MEMORY",
+  "INTERNAL_ERROR",
+  "BAD_PICTURE",
+  "NOT_A_NUMBER",
+  "UNKNOWN_FLAG",
+];
+// The options of COBOL's editing, as the C interface's flags.
+const COBOL_OPTIONS = { decimalComma: 1, blankWhenZero: 2 };
 const ERROR_SIZE = 4 + 256; // rvnumedit_error: int code, char message[256]
 
 /**
@@ -83,14 +102,38 @@ export function bind(instance) {
     return decoder.decode(b.subarray(at, end));
   }
 
-  // Throws the error the last call left, if any.
+  // Throws the error the last call left, if any: a picture that COBOL
+  // refuses is a SyntaxError, as a bad pattern of a RegExp is; a text out
+  // of what the call takes is a RangeError. `code` names the error.
   function check() {
     const code = int32()[errorAt >> 2];
     if (code === OK) return;
     const message = cString(errorAt + 4);
-    if (code === NO_CP932_FORM) throw new RangeError(message);
-    if (code === OUT_OF_MEMORY) throw new RangeError(`rvnumedit: ${message}`);
-    throw new Error(`rvnumedit: ${message}`);
+    let error;
+    if (code === NO_CP932_FORM || code === NOT_A_NUMBER) error = new RangeError(message);
+    else if (code === BAD_PICTURE) error = new SyntaxError(message);
+    else if (code === OUT_OF_MEMORY) error = new RangeError(`rvnumedit: ${message}`);
+    else error = new Error(`rvnumedit: ${message}`);
+    error.code = CODES[code] ?? String(code);
+    throw error;
+  }
+
+  // The flags of COBOL's options ({ decimalComma, blankWhenZero }): a
+  // misspelt option or a value other than a boolean is a TypeError, never
+  // quietly ignored.
+  function cobolFlags(options) {
+    if (options === undefined || options === null) return 0;
+    if (typeof options !== "object") throw new TypeError("options: expected an object");
+    let flags = 0;
+    for (const [key, on] of Object.entries(options)) {
+      if (!Object.hasOwn(COBOL_OPTIONS, key)) {
+        throw new TypeError(`options: unknown option ${JSON.stringify(key)} (decimalComma, blankWhenZero)`);
+      }
+      if (on === undefined) continue;
+      if (typeof on !== "boolean") throw new TypeError(`options.${key}: expected true or false`);
+      if (on) flags |= COBOL_OPTIONS[key];
+    }
+    return flags;
   }
 
   // The place of a lone surrogate in s, in characters from 1, as the
@@ -170,10 +213,13 @@ export function bind(instance) {
   const room = (text, string) => (string ? 3 * text.length : text.length);
 
   // One edit through the C interface: the result and its status flags.
-  function editOnce(value, pattern) {
+  // `flags` is null for the routine, else the COBOL engine's options.
+  function editOnce(value, pattern, flags = null) {
+    const cobol = flags !== null;
+    const name = cobol ? "PICTURE" : "PATTERN";
     const string = isString("VALUE", value);
-    if (isString("PATTERN", pattern) !== string) {
-      throw new TypeError("VALUE and PATTERN must both be strings or both Uint8Arrays");
+    if (isString(name, pattern) !== string) {
+      throw new TypeError(`VALUE and ${name} must both be strings or both Uint8Arrays`);
     }
     const put = string ? (name, t, at) => putString(name, t, at) : (name, t, at) => putBytes(t, at);
     const valueRoom = room(value, string);
@@ -184,10 +230,16 @@ export function bind(instance) {
     for (;;) {
       const at = reserve(valueRoom + patternRoom + capacity);
       const valueLength = put("VALUE", value, at);
-      const patternLength = put("PATTERN", pattern, at + valueRoom);
+      const patternLength = put(name, pattern, at + valueRoom);
       const out = at + valueRoom + patternRoom;
-      const edit = string ? w.rvnumedit_edit_utf8 : w.rvnumedit_edit;
-      const length = edit(at, valueLength, at + valueRoom, patternLength, out, capacity, statusAt, errorAt) >>> 0;
+      let length;
+      if (cobol) {
+        const edit = string ? w.rvnumedit_cobol_edit_utf8 : w.rvnumedit_cobol_edit;
+        length = edit(at, valueLength, at + valueRoom, patternLength, flags, out, capacity, statusAt, errorAt) >>> 0;
+      } else {
+        const edit = string ? w.rvnumedit_edit_utf8 : w.rvnumedit_edit;
+        length = edit(at, valueLength, at + valueRoom, patternLength, out, capacity, statusAt, errorAt) >>> 0;
+      }
       const code = int32()[errorAt >> 2];
       if (code === BUFFER_TOO_SMALL) {
         capacity = length + 1;
@@ -208,36 +260,74 @@ export function bind(instance) {
     return editOnce(value, pattern);
   }
 
-  // Frees what a pattern that was never disposed holds, once it is gone.
+  /** COBOL's edit of `value` under `picture`: both strings, or both Uint8Arrays. */
+  function cobolEdit(value, picture, options) {
+    return editOnce(value, picture, cobolFlags(options)).text;
+  }
+
+  /** cobolEdit, with the edit's status flags (EditStatus). */
+  function cobolEditStatus(value, picture, options) {
+    return editOnce(value, picture, cobolFlags(options));
+  }
+
+  // Frees what a pattern or picture that was never disposed holds, once it
+  // is gone.
   const registry =
     typeof FinalizationRegistry === "function"
-      ? new FinalizationRegistry(([p, raw]) => {
-          w.rvnumedit_pattern_free(p);
-          w.rvnumedit_pattern_free(raw);
+      ? new FinalizationRegistry(([free, p, raw]) => {
+          free(p);
+          free(raw);
         })
       : null;
 
-  /** A pattern analysed once, to edit many values. */
-  class NumEditPattern {
+  // The calls of an engine's compiled texts: the routine's patterns, and
+  // COBOL's pictures.
+  const PATTERN_CALLS = {
+    className: "NumEditPattern",
+    name: "PATTERN",
+    noun: "pattern",
+    create: (at, length, flags, error) => w.rvnumedit_pattern_create(at, length, error),
+    createUtf8: (at, length, flags, error) => w.rvnumedit_pattern_create_utf8(at, length, error),
+    width: w.rvnumedit_pattern_width,
+    edit: w.rvnumedit_pattern_edit,
+    editMany: w.rvnumedit_wasm_edit_many,
+    free: w.rvnumedit_pattern_free,
+  };
+  const PICTURE_CALLS = {
+    className: "CobolPicture",
+    name: "PICTURE",
+    noun: "picture",
+    create: w.rvnumedit_cobol_picture_create,
+    createUtf8: w.rvnumedit_cobol_picture_create_utf8,
+    width: w.rvnumedit_cobol_picture_width,
+    edit: w.rvnumedit_cobol_picture_edit,
+    editMany: w.rvnumedit_wasm_cobol_edit_many,
+    free: w.rvnumedit_cobol_picture_free,
+  };
+
+  // A pattern or picture analysed once, to edit many values.
+  class Compiled {
+    #calls;
     #p = 0;
-    #raw = 0; // a string pattern's code page 932 form, for editMany's ASCII values
+    #raw = 0; // a string pattern's code page 932 form, for ASCII values
     #string;
     #width;
 
-    constructor(pattern) {
-      this.#string = isString("PATTERN", pattern);
+    constructor(calls, pattern, flags) {
+      this.#calls = calls;
+      this.#string = isString(calls.name, pattern);
       const at = reserve(room(pattern, this.#string));
-      const length = this.#string ? putString("PATTERN", pattern, at) : putBytes(pattern, at);
-      const create = this.#string ? w.rvnumedit_pattern_create_utf8 : w.rvnumedit_pattern_create;
-      const p = create(at, length, errorAt);
+      const length = this.#string ? putString(calls.name, pattern, at) : putBytes(pattern, at);
+      const create = this.#string ? calls.createUtf8 : calls.create;
+      const p = create(at, length, flags, errorAt);
       check();
       this.#p = p;
-      this.#width = w.rvnumedit_pattern_width(p) >>> 0;
+      this.#width = calls.width(p) >>> 0;
       if (this.#string && w.rvnumedit_wasm_to_cp932(at, length) === 0) {
         const text = w.rvnumedit_wasm_text(sizeAt);
-        this.#raw = w.rvnumedit_pattern_create(text, u32(sizeAt), errorAt);
+        this.#raw = calls.create(text, u32(sizeAt), flags, errorAt);
       }
-      registry?.register(this, [p, this.#raw], this);
+      registry?.register(this, [calls.free, p, this.#raw], this);
     }
 
     /** Columns of every result: its width in code page 932 bytes. */
@@ -275,7 +365,7 @@ export function bind(instance) {
         }
         if (i === n) {
           const out = at + n;
-          const length = w.rvnumedit_pattern_edit(this.#raw, at, n, out, this.#width + 1, statusAt, errorAt) >>> 0;
+          const length = this.#calls.edit(this.#raw, at, n, out, this.#width + 1, statusAt, errorAt) >>> 0;
           const r = bytes();
           let text = "";
           let k = 0;
@@ -292,7 +382,7 @@ export function bind(instance) {
       const at = reserve(valueRoom + capacity);
       const valueLength = this.#string ? putString("VALUE", value, at) : putBytes(value, at);
       const out = at + valueRoom;
-      const length = w.rvnumedit_pattern_edit(p, at, valueLength, out, capacity, statusAt, errorAt) >>> 0;
+      const length = this.#calls.edit(p, at, valueLength, out, capacity, statusAt, errorAt) >>> 0;
       if (int32()[errorAt >> 2] !== OK) check();
       return this.#string ? getString(out, length) : getBytes(out, length);
     }
@@ -358,7 +448,7 @@ export function bind(instance) {
       }
       const out = at + inputLength;
       const statusesAt = out + capacity;
-      const length = w.rvnumedit_wasm_edit_many(p, this.#raw, at, written - at, count, out, capacity, statusesAt, sizeAt, errorAt) >>> 0;
+      const length = this.#calls.editMany(p, this.#raw, at, written - at, count, out, capacity, statusesAt, sizeAt, errorAt) >>> 0;
       const r = { out, length, statuses: statusesAt };
       if (length === 0xffffffff) {
         try {
@@ -387,8 +477,8 @@ export function bind(instance) {
     dispose() {
       if (!this.#p) return;
       registry?.unregister(this);
-      w.rvnumedit_pattern_free(this.#p);
-      w.rvnumedit_pattern_free(this.#raw);
+      this.#calls.free(this.#p);
+      this.#calls.free(this.#raw);
       this.#p = 0;
       this.#raw = 0;
     }
@@ -398,14 +488,31 @@ export function bind(instance) {
     }
 
     #live() {
-      if (!this.#p) throw new Error("NumEditPattern: used after dispose()");
+      if (!this.#p) throw new Error(`${this.#calls.className}: used after dispose()`);
       return this.#p;
     }
 
     #same(value, name) {
       if (isString(name, value) !== this.#string) {
-        throw new TypeError(`${name}: the pattern was given as a ${this.#string ? "string" : "Uint8Array"}; so must the value be`);
+        throw new TypeError(`${name}: the ${this.#calls.noun} was given as a ${this.#string ? "string" : "Uint8Array"}; so must the value be`);
       }
+    }
+  }
+
+  /** A pattern analysed once, to edit many values. */
+  class NumEditPattern extends Compiled {
+    constructor(pattern) {
+      super(PATTERN_CALLS, pattern, 0);
+    }
+  }
+
+  /**
+   * A COBOL picture compiled once, with its options ({ decimalComma,
+   * blankWhenZero }), to edit many values.
+   */
+  class CobolPicture extends Compiled {
+    constructor(picture, options) {
+      super(PICTURE_CALLS, picture, cobolFlags(options));
     }
   }
 
@@ -439,7 +546,7 @@ export function bind(instance) {
     });
   }
 
-  /** One word for status flags: "overflow", "no-sign-room", "truncated" or "ok". */
+  /** One word for status flags: "overflow", "no-sign-room", "sign-lost", "truncated" or "ok". */
   function statusWord(status) {
     return cString(w.rvnumedit_status_word(status >>> 0));
   }
@@ -448,6 +555,9 @@ export function bind(instance) {
     numEditStr,
     numEditStatus,
     NumEditPattern,
+    cobolEdit,
+    cobolEditStatus,
+    CobolPicture,
     isPlainNumber,
     lint,
     statusWord,

@@ -21,6 +21,8 @@ export declare const EditStatus: Readonly<{
   NO_SIGN_ROOM: 2;
   /** Fraction digits other than '0' were dropped (never rounded). */
   TRUNCATED: 4;
+  /** A value below zero under a pattern with no '-', '+' or currency sign: the result shows no sign. */
+  SIGN_LOST: 8;
 }>;
 
 /** An edit's result and its status flags (a sum of EditStatus flags). */
@@ -63,6 +65,63 @@ export declare class NumEditPattern<T extends Text = string> {
   [Symbol.dispose](): void;
 }
 
+/** The options of COBOL's editing; each false when left out. */
+export interface CobolOptions {
+  /** DECIMAL-POINT IS COMMA: ',' is the point, '.' a simple insertion. */
+  decimalComma?: boolean;
+  /** BLANK WHEN ZERO: a value of zero edits to spaces. */
+  blankWhenZero?: boolean;
+}
+
+/**
+ * An error of the library: `code` names it ("BAD_PICTURE", "NOT_A_NUMBER",
+ * "NO_CP932_FORM", ...) and the message is the library's.
+ */
+export interface RvNumEditError extends Error {
+  code: string;
+  /** In editMany: the value's place in the array. */
+  index?: number;
+}
+
+/**
+ * COBOL's own edit: a MOVE of the number `value` into a numeric-edited
+ * item of `picture` (both strings or both Uint8Arrays), by the language's
+ * rules. Throws SyntaxError (code "BAD_PICTURE") for a picture the rules
+ * refuse, its message naming the column ("PICTURE: column 3: 'Z' after
+ * '9': ..."); RangeError (code "NOT_A_NUMBER") for a value that is not a
+ * plain number, and (code "NO_CP932_FORM") for a character with no code
+ * page 932 form; TypeError for a text of another kind or an unknown option.
+ */
+export declare function cobolEdit<T extends Text>(value: T, picture: T, options?: CobolOptions): ResultOf<T>;
+/** cobolEdit, with the edit's status flags. */
+export declare function cobolEditStatus<T extends Text>(
+  value: T,
+  picture: T,
+  options?: CobolOptions,
+): Edited<ResultOf<T>>;
+
+/**
+ * A COBOL picture compiled once with its options, to edit many values with
+ * the results cobolEdit gives; its constructor throws as cobolEdit does for
+ * the picture. Memory as NumEditPattern: dispose() or `using`.
+ */
+export declare class CobolPicture<T extends Text = string> {
+  constructor(picture: T, options?: CobolOptions);
+  /** Columns of every result: its width in code page 932 bytes. */
+  readonly width: number;
+  edit(value: T): ResultOf<T>;
+  editWithStatus(value: T): Edited<ResultOf<T>>;
+  /**
+   * The edits of many values, in one call into the module. A value that
+   * cannot be edited throws, with its place in `index` of the error.
+   */
+  editMany(values: readonly T[]): ResultOf<T>[];
+  editManyWithStatus(values: readonly T[]): { texts: ResultOf<T>[]; statuses: Uint8Array };
+  /** Frees the compiled picture; using it after throws. */
+  dispose(): void;
+  [Symbol.dispose](): void;
+}
+
 /** Whether the routine reads `value` as a plain number. */
 export declare function isPlainNumber(value: Text): boolean;
 
@@ -74,7 +133,10 @@ export interface PatternWarning {
 /** What in `pattern` does not mean what it seems; [] when nothing. */
 export declare function lint(pattern: Text): PatternWarning[];
 
-/** One word for status flags: "overflow", "no-sign-room", "truncated" or "ok". */
+/**
+ * One word for status flags: "overflow", "no-sign-room", "sign-lost",
+ * "truncated" (the first flag set, in that order) or "ok".
+ */
 export declare function statusWord(status: number): string;
 
 /** The library's version, e.g. "1.0.0". */

@@ -9,13 +9,13 @@
 set -euo pipefail
 source_dir=$1
 out=$2
-for tool in emcc node npm; do
+for tool in emcc node npm python3; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed (scripts/setup.sh installs it)" >&2; exit 1; }
 done
 cd "$source_dir"
 cmake --preset wasm >/dev/null
 cmake --build --preset wasm -j "${CMAKE_BUILD_PARALLEL_LEVEL:-2}"
 mkdir -p "$out"
-cp web/test/package.json web/test/package-lock.json web/test/*.mjs "$out/"
+cp web/test/package.json web/test/package-lock.json web/test/*.mjs web/test/*.py "$out/"
 cd "$out"
 npm ci --no-audit --no-fund --loglevel=error

@@ -25,24 +25,15 @@ void Fail(rvnumedit_error* error, int code, std::string_view message) {
   error->message[length] = '\0';
 }
 
-}  // namespace
-
-extern "C" {
-
-/// Edits `count` values under `pattern`. The values are at `values`, each
-/// ended by a NUL; the results go to `out` (of `capacity` bytes) the same
-/// way, and each edit's status flags to statuses[i]. `raw`, when not null, is
-/// a UTF-8 `pattern`'s code page 932 form: values in ASCII are edited under
-/// it, in place, and only a result that needs it is shown in UTF-8. Returns
-/// the bytes written; on a failure returns SIZE_MAX with the error, and the
-/// value's index in *failed_index (`count` when the values do not match
-/// their count).
-std::size_t rvnumedit_wasm_edit_many(const rvnumedit_pattern* pattern, const rvnumedit_pattern* raw,
-                                     const char* values, std::size_t values_length,
-                                     std::size_t count, char* out, std::size_t capacity,
-                                     std::uint8_t* statuses, std::size_t* failed_index,
-                                     rvnumedit_error* error) {
-  const std::size_t rawWidth = rvnumedit_pattern_width(raw);
+// The edits of `count` values under one compiled pattern or picture: what
+// rvnumedit_wasm_edit_many and rvnumedit_wasm_cobol_edit_many do, with the
+// engine's width and edit calls.
+template <typename Compiled, typename Width, typename Edit>
+std::size_t EditMany(const Compiled* pattern, const Compiled* raw, const char* values,
+                     std::size_t values_length, std::size_t count, char* out, std::size_t capacity,
+                     std::uint8_t* statuses, std::size_t* failed_index, rvnumedit_error* error,
+                     Width width, Edit edit) {
+  const std::size_t rawWidth = width(raw);
   std::string shown;
   std::size_t written = 0;
   std::size_t at = 0;
@@ -57,8 +48,8 @@ std::size_t rvnumedit_wasm_edit_many(const rvnumedit_pattern* pattern, const rvn
     unsigned status = 0;
     std::size_t result;
     if (raw != nullptr && 3 * rawWidth < capacity - written && Cp932::SameInCp932(value)) {
-      result = rvnumedit_pattern_edit(raw, value.data(), value.size(), out + written,
-                                      capacity - written, &status, error);
+      result =
+          edit(raw, value.data(), value.size(), out + written, capacity - written, &status, error);
       const std::string_view bytes(out + written, result);
       if (error->code == RVNUMEDIT_OK && !Cp932::SameInUtf8(bytes)) {
         shown.clear();
@@ -67,8 +58,8 @@ std::size_t rvnumedit_wasm_edit_many(const rvnumedit_pattern* pattern, const rvn
         result = shown.size();
       }
     } else {
-      result = rvnumedit_pattern_edit(pattern, value.data(), value.size(), out + written,
-                                      capacity - written, &status, error);
+      result = edit(pattern, value.data(), value.size(), out + written, capacity - written, &status,
+                    error);
     }
     if (error->code != RVNUMEDIT_OK || written + result >= capacity) {
       *failed_index = i;
@@ -86,6 +77,38 @@ std::size_t rvnumedit_wasm_edit_many(const rvnumedit_pattern* pattern, const rvn
     return SIZE_MAX;
   }
   return written;
+}
+
+}  // namespace
+
+extern "C" {
+
+/// Edits `count` values under `pattern`. The values are at `values`, each
+/// ended by a NUL; the results go to `out` (of `capacity` bytes) the same
+/// way, and each edit's status flags to statuses[i]. `raw`, when not null, is
+/// a UTF-8 `pattern`'s code page 932 form: values in ASCII are edited under
+/// it, in place, and only a result that needs it is shown in UTF-8. Returns
+/// the bytes written; on a failure returns SIZE_MAX with the error, and the
+/// value's index in *failed_index (`count` when the values do not match
+/// their count).
+std::size_t rvnumedit_wasm_edit_many(const rvnumedit_pattern* pattern, const rvnumedit_pattern* raw,
+                                     const char* values, std::size_t values_length,
+                                     std::size_t count, char* out, std::size_t capacity,
+                                     std::uint8_t* statuses, std::size_t* failed_index,
+                                     rvnumedit_error* error) {
+  return EditMany(pattern, raw, values, values_length, count, out, capacity, statuses, failed_index,
+                  error, rvnumedit_pattern_width, rvnumedit_pattern_edit);
+}
+
+/// rvnumedit_wasm_edit_many under a compiled COBOL picture (and `raw`, its
+/// code page 932 form).
+std::size_t rvnumedit_wasm_cobol_edit_many(const rvnumedit_cobol_picture* picture,
+                                           const rvnumedit_cobol_picture* raw, const char* values,
+                                           std::size_t values_length, std::size_t count, char* out,
+                                           std::size_t capacity, std::uint8_t* statuses,
+                                           std::size_t* failed_index, rvnumedit_error* error) {
+  return EditMany(picture, raw, values, values_length, count, out, capacity, statuses, failed_index,
+                  error, rvnumedit_cobol_picture_width, rvnumedit_cobol_picture_edit);
 }
 
 /// The code page 932 form of a UTF-8 text, in rvnumedit_wasm_text; 0, or -1

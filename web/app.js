@@ -13,6 +13,7 @@ const strip = $("strip");
 const details = $("details");
 const warnings = $("warnings");
 const message = $("message");
+const cobolBox = $("cobol");
 
 let api = null;
 let shown = ""; // the result's text, exactly
@@ -83,6 +84,7 @@ const statusLines = (status) => {
   if (status === 0) lines.push("値は収まっています");
   if (status & api.EditStatus.OVERFLOW) lines.push("桁あふれ: 整数部の桁が収まりません");
   if (status & api.EditStatus.NO_SIGN_ROOM) lines.push("符号の入る桁がありません");
+  if (status & api.EditStatus.SIGN_LOST) lines.push("負の値ですが、符号を表示する文字がありません");
   if (status & api.EditStatus.TRUNCATED) lines.push("小数部の桁を切り捨てました");
   return lines;
 };
@@ -92,12 +94,16 @@ function convert() {
   message.textContent = "";
   let edited;
   try {
-    edited = api.numEditStatus(valueBox.value, patternBox.value);
+    // COBOL's own editing of the picture, or the routine's.
+    edited = cobolBox.checked
+      ? api.cobolEditStatus(valueBox.value, patternBox.value)
+      : api.numEditStatus(valueBox.value, patternBox.value);
   } catch (e) {
     showResult("");
     result.title = "";
     details.textContent = "";
     message.textContent = e.message;
+    showWarnings();
     return;
   }
   const columns = showResult(edited.text);
@@ -112,7 +118,9 @@ function convert() {
 function showWarnings() {
   let found = [];
   try {
-    found = api.lint(patternBox.value);
+    // The warnings tell where the routine differs from COBOL: none apply
+    // under COBOL's own rules.
+    if (!cobolBox.checked) found = api.lint(patternBox.value);
   } catch {
     // The pattern's own problem is already in the message.
   }
@@ -164,6 +172,9 @@ $("convert").addEventListener("click", convert);
 $("quit").addEventListener("click", quit);
 $("copy").addEventListener("click", copy);
 $("spaces").addEventListener("change", (e) => document.body.classList.toggle("show-spaces", e.target.checked));
+cobolBox.addEventListener("change", () => {
+  if (valueBox.value || patternBox.value) convert();
+});
 for (const box of [valueBox, patternBox]) {
   box.addEventListener("input", convert);
   box.addEventListener("keydown", (e) => {
@@ -197,6 +208,7 @@ function wasmFromBase64(text) {
     const given = new URLSearchParams(location.hash.slice(1));
     if (given.has("value")) valueBox.value = given.get("value");
     if (given.has("pattern")) patternBox.value = given.get("pattern");
+    if (given.get("cobol") === "1") cobolBox.checked = true;
     // What was typed while the library loaded, or what the link gave.
     if (valueBox.value || patternBox.value) {
       convert();

@@ -66,7 +66,13 @@ export async function serve(page, packageDir) {
   });
   await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
   const url = `http://127.0.0.1:${server.address().port}/index.html`;
-  return { url, requests, close: () => new Promise((resolve) => server.close(resolve)) };
+  // The browser keeps its connections open: closing waits for none of them.
+  const close = () =>
+    new Promise((resolve) => {
+      server.close(resolve);
+      server.closeAllConnections();
+    });
+  return { url, requests, close };
 }
 
 export const fileUrl = (page) => `file://${page}`;

@@ -3,9 +3,9 @@
 // from a static server on 127.0.0.1: no console error, no request past the
 // page itself, a table of cases typed into the boxes giving numedit's
 // results byte for byte with their status, the columns under the ruler, and
-// the form's keys, labels, copy, 空白を表示 and 終了. And the npm package
-// imported as an ES module by a page of the same server, its .wasm fetched
-// beside it.
+// the form's keys, labels, copy, 空白を表示, COBOL's engine and 終了. And
+// the npm package imported as an ES module by a page of the same server, its
+// .wasm fetched beside it.
 //   node page-test.mjs PAGE.html NUMEDIT PACKAGE_DIR
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
@@ -44,6 +44,19 @@ const cases = [
   ["1,234.5", "+++,++9.99"],
   ["0", "ZZZZ"],
 ];
+
+// Cases under COBOL's engine, whose results the package gives (its own
+// tests hold it to the native library): a fixed sign, CR, a cheque
+// protected field, a floating currency, a zero-filled 9, overflow.
+const cobolCases = [
+  ["-1234.5", "ZZZ,ZZ9.99CR"],
+  ["1234.5", "***,**9.99"],
+  ["-45.5", "¥¥¥9.99"],
+  ["7", "ZZ999"],
+  ["12345", "ZZ9"],
+  ["12.345", "-ZZ9.99"],
+];
+const rv = await import(resolve(packageDir, "index.js"));
 
 // numedit's result and status word for each case, in UTF-8.
 const batch = cases.map(([v, p]) => `${v}\t${p}\n`).join("");
@@ -173,6 +186,40 @@ async function checkPage(context, url, { clipboard, keyByKey }) {
   assert.match(await tab.locator("#message").textContent(), /^VALUE: U\+20AC «€» at character 1 has no code page 932 form$/);
   assert.equal(await result.textContent(), "");
 
+  // 「COBOL の規則で編集」: the same boxes through COBOL's engine, as the
+  // package edits them; the routine again when unchecked.
+  const cobol = tab.getByLabel("COBOL の規則で編集");
+  await value.fill("7");
+  await pattern.fill("ZZ999");
+  assert.equal(await result.textContent(), rv.numEditStr("7", "ZZ999"));
+  await cobol.check();
+  for (const [v, p] of cobolCases) {
+    await value.fill(v);
+    await pattern.fill(p);
+    const want = rv.cobolEditStatus(v, p);
+    assert.equal(await result.textContent(), want.text, `COBOL's result of «${v}» under «${p}»`);
+    const details = await tab.locator("#details").textContent();
+    assert.ok(details.endsWith(`（${rv.statusWord(want.status)}）`), `COBOL's status of «${v}» under «${p}»: ${details}`);
+  }
+  await value.fill("251231");
+  await pattern.fill("99/99/99");
+  assert.equal(await result.textContent(), "25/12/31");
+  assert.equal(await tab.locator("#warnings li").count(), 0, "the routine's warnings under COBOL's rules");
+  for (const [v, p, error] of [
+    ["1", "Z9Z", "PICTURE: column 3: "],
+    ["abc", "ZZ9", "VALUE: «abc» is not a number"],
+  ]) {
+    await value.fill(v);
+    await pattern.fill(p);
+    assert.ok((await tab.locator("#message").textContent()).startsWith(error), `message for «${v}» under «${p}»`);
+    assert.equal(await result.textContent(), "");
+  }
+  await value.fill("7");
+  await pattern.fill("ZZ999");
+  await cobol.uncheck();
+  assert.equal(await result.textContent(), rv.numEditStr("7", "ZZ999"), "unchecking goes back to the routine");
+  assert.equal(await tab.locator("#message").textContent(), "");
+
   // Copy gives the result with its spaces.
   if (clipboard) {
     await value.fill("5");
@@ -227,6 +274,7 @@ try {
       error = `${e.name}: ${e.message}`;
     }
     return {
+      cobol: rv.cobolEdit("-1234.5", "$$,$$9.99CR", { decimalComma: false }),
       text: rv.numEditStr("1234", "¥¥¥,¥¥9"),
       bytes: [...rv.numEditStr(new Uint8Array([0x31, 0x32]), new Uint8Array([0x5c, 0x5c, 0x39]))],
       many,
@@ -234,6 +282,7 @@ try {
     };
   });
   assert.deepEqual(got, {
+    cobol: rv.cobolEdit("-1234.5", "$$,$$9.99CR"),
     text: execFileSync(numedit, ["1234", "¥¥¥,¥¥9"], { encoding: "utf8" }).replace(/\n$/, ""),
     bytes: [...execFileSync(numedit, ["--raw", "12", "\\\\9"]).subarray(0, 3)],
     many: ["  1.00", " 12.34"],
