@@ -210,10 +210,10 @@ def test_a_run_that_fails_part_way_leaves_no_partial_result(threads_client, tmp_
     (out_dir / "second.tsv").write_bytes(b"an earlier result\n")
     edit_block = edit_on_dask.edit_block
 
-    def failing(path, offset, size, options):
+    def failing(path, offset, size, options, part, temporary):
         if b"fail" in edit_on_dask.read_lines(path, offset, size):
             raise OSError("the worker lost its disk")
-        return edit_block(path, offset, size, options)
+        return edit_block(path, offset, size, options, part, temporary)
 
     monkeypatch.setattr(edit_on_dask, "edit_block", failing)
     with pytest.raises(OSError, match="the worker lost its disk"):
