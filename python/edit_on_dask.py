@@ -157,15 +157,18 @@ def edit_files(client, paths, out_dir, block_size=BLOCK_SIZE, timeout=None, **op
     """
     jobs = []
     try:
+        blocks = []  # edit_block's arguments, all submitted at once
         for path, out in plan(paths, out_dir):
             temporary, file = temporary_file(out)
             file.close()
-            size = os.path.getsize(path)
-            parts = [f"{temporary}.{index}" for index in range(-(-size // block_size))]
-            jobs.append((path, out, temporary, parts,
-                         [client.submit(edit_block, path, index * block_size, block_size,
-                                        options, part, temporary, pure=False)
-                          for index, part in enumerate(parts)]))
+            parts = [f"{temporary}.{index}"
+                     for index in range(-(-os.path.getsize(path) // block_size))]
+            blocks += [(path, index * block_size, block_size, options, part, temporary)
+                       for index, part in enumerate(parts)]
+            jobs.append((path, out, temporary, parts, []))
+        futures = iter(client.map(edit_block, *zip(*blocks), pure=False) if blocks else [])
+        for _, _, _, parts, mine in jobs:
+            mine += [next(futures) for _ in parts]
         messages = []
         for path, out, temporary, parts, futures in jobs:
             done = 0  # lines before the block being read
@@ -188,12 +191,15 @@ def edit_files(client, paths, out_dir, block_size=BLOCK_SIZE, timeout=None, **op
                 finally:
                     os.close(descriptor)
                 os.replace(temporary, out)
-            client.cancel(futures)  # let the cluster forget them
+            # Let go of the blocks: the cluster forgets them (a cancel would
+            # wait on the scheduler).
+            futures.clear()
             give_up(temporary, parts)
         return messages
     finally:
         for _, _, temporary, parts, futures in jobs:
-            client.cancel(futures)
+            if futures:  # given up part way: stop the blocks not yet begun
+                client.cancel(futures)
             give_up(temporary, parts)
 
 
