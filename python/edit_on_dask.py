@@ -12,7 +12,8 @@ numedit cannot edit gives an empty result line and a message on stderr, and
 the exit status is then 1; a file in UTF-16 is refused whole, as numedit
 refuses it, and gives no result file.
 
-Nothing is lost: each result is written to a temporary file in OUTDIR and
+Nothing is lost: each block's result is written by its worker to a part
+file in OUTDIR, and the parts are joined into a temporary file in OUTDIR,
 renamed into place only when every block of it has arrived, so a run that
 fails part way leaves no partial result under a final name. An OUTDIR/<name>
 that is one of the FILEs, or two FILEs of one name, are refused before any
@@ -21,7 +22,7 @@ work is done (exit 1), the files untouched.
 Without --scheduler, a local cluster of N worker processes (2) is started on
 127.0.0.1 and stopped at the end. With --scheduler, every worker of that
 cluster needs the module (the package python3-rvnumedit) and must see the
-FILEs at the same paths.
+FILEs and OUTDIR at the same paths.
 """
 
 import argparse
