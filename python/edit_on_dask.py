@@ -12,7 +12,8 @@ numedit cannot edit gives an empty result line and a message on stderr, and
 the exit status is then 1; a file in UTF-16 is refused whole, as numedit
 refuses it, and gives no result file.
 
-Nothing is lost: each result is written to a temporary file in OUTDIR and
+Nothing is lost: each block's result is written by its worker to a part
+file in OUTDIR, and the parts are joined into a temporary file in OUTDIR,
 renamed into place only when every block of it has arrived, so a run that
 fails part way leaves no partial result under a final name. An OUTDIR/<name>
 that is one of the FILEs, or two FILEs of one name, are refused before any
@@ -21,7 +22,7 @@ work is done (exit 1), the files untouched.
 Without --scheduler, a local cluster of N worker processes (2) is started on
 127.0.0.1 and stopped at the end. With --scheduler, every worker of that
 cluster needs the module (the package python3-rvnumedit) and must see the
-FILEs at the same paths.
+FILEs and OUTDIR at the same paths.
 """
 
 import argparse
@@ -53,16 +54,54 @@ def read_lines(path, offset, size):
         return block
 
 
-def edit_block(path, offset, size, options):
-    """Edits a block of whole lines on a worker, as numedit --batch edits them.
+def edit_block(path, offset, size, options, part, temporary):
+    """Edits a block of whole lines on a worker, as numedit --batch edits them,
+    into the new file `part`.
 
-    The worker reads the block itself. Returns (result bytes, lines read,
-    [(line within the block, message)]); line 0 is a problem of the whole
-    input (UTF-16), which then has no result.
+    The worker reads the block and writes its result itself, so that only a
+    few numbers travel back. Returns (lines read, [(line within the block,
+    message)]); line 0 is a problem of the whole input (UTF-16), which then
+    has no result and writes no part. `temporary` is the file the client
+    gathers the parts into: where it is gone, the run was given up while
+    this block was under way, and the part is removed again.
     """
     import rvnumedit
 
-    return rvnumedit.edit_batch(read_lines(path, offset, size), start=offset == 0, **options)
+    text, count, problems = rvnumedit.edit_batch(read_lines(path, offset, size),
+                                                 start=offset == 0, **options)
+    if any(number == 0 for number, _ in problems):
+        return count, problems
+    with open(part, "xb") as file:
+        file.write(text)
+    # The part exists before this look: a client that gave up removed
+    # `temporary` first and then removes every part it finds, this one
+    # among them, or this look finds `temporary` gone.
+    if not os.path.exists(temporary):
+        remove(part)
+    return count, problems
+
+
+def remove(path):
+    try:
+        os.unlink(path)
+    except FileNotFoundError:
+        pass
+
+
+def append(descriptor, part):
+    """Appends the whole file `part` to the open file `descriptor`, copied by
+    the kernel where the file system lets it."""
+    with open(part, "rb") as source:
+        try:
+            while os.copy_file_range(source.fileno(), descriptor, 2**30):
+                pass
+            return
+        except OSError:
+            pass  # no copy_file_range here: the rest the plain way
+        while chunk := source.read(2**20):
+            view = memoryview(chunk)
+            while view:
+                view = view[os.write(descriptor, view):]
 
 
 def plan(paths, out_dir):
@@ -112,44 +151,65 @@ def edit_files(client, paths, out_dir, block_size=BLOCK_SIZE, timeout=None, **op
     waits `timeout` seconds at most for each block (None: no limit). Raises
     Refused, before any work, where the run would lose data; any other
     failure leaves no partial result under a final name.
+
+    Each worker writes its blocks' results to part files beside the result
+    (the workers must see `out_dir` at the same path); the client then
+    joins them, in order, into a temporary file renamed into place.
     """
     jobs = []
-    for path, out in plan(paths, out_dir):
-        size = os.path.getsize(path)
-        jobs.append((path, out, [client.submit(edit_block, path, offset, block_size, options,
-                                               pure=False)
-                                 for offset in range(0, size, block_size)]))
-    messages = []
-    temporary = None
     try:
-        for path, out, futures in jobs:
+        blocks = []  # edit_block's arguments, all submitted at once
+        for path, out in plan(paths, out_dir):
             temporary, file = temporary_file(out)
-            done = 0  # lines before the block being written
+            file.close()
+            parts = [f"{temporary}.{index}"
+                     for index in range(-(-os.path.getsize(path) // block_size))]
+            blocks += [(path, index * block_size, block_size, options, part, temporary)
+                       for index, part in enumerate(parts)]
+            jobs.append((path, out, temporary, parts, []))
+        futures = iter(client.map(edit_block, *zip(*blocks), pure=False) if blocks else [])
+        for _, _, _, parts, mine in jobs:
+            mine += [next(futures) for _ in parts]
+        messages = []
+        for path, out, temporary, parts, futures in jobs:
+            done = 0  # lines before the block being read
             refused = False
-            with file:
-                while futures:
-                    # Let go of each block once written, so that the cluster can forget it.
-                    text, count, problems = futures.pop(0).result(timeout)
-                    if any(number == 0 for number, _ in problems):
-                        refused = True
-                        messages += [f"{path}: {message}" for number, message in problems
-                                     if number == 0]
-                        break
-                    file.write(text)
-                    messages += [f"{path}: line {done + number}: {message}"
-                                 for number, message in problems]
-                    done += count
-            if refused:
-                os.unlink(temporary)
-            else:
+            for future in futures:
+                count, problems = future.result(timeout)
+                if any(number == 0 for number, _ in problems):
+                    refused = True
+                    messages += [f"{path}: {message}" for number, message in problems
+                                 if number == 0]
+                    break
+                messages += [f"{path}: line {done + number}: {message}"
+                             for number, message in problems]
+                done += count
+            if not refused:
+                descriptor = os.open(temporary, os.O_WRONLY)
+                try:
+                    for part in parts:
+                        append(descriptor, part)
+                finally:
+                    os.close(descriptor)
                 os.replace(temporary, out)
-            temporary = None
+            # Let go of the blocks: the cluster forgets them (a cancel would
+            # wait on the scheduler).
+            futures.clear()
+            give_up(temporary, parts)
+        return messages
     finally:
-        if temporary is not None:
-            os.unlink(temporary)
-        for _, _, futures in jobs:
-            client.cancel(futures)
-    return messages
+        for _, _, temporary, parts, futures in jobs:
+            if futures:  # given up part way: stop the blocks not yet begun
+                client.cancel(futures)
+            give_up(temporary, parts)
+
+
+def give_up(temporary, parts):
+    """Removes a result's temporary file, then its parts: a block still under
+    way finds the temporary file gone and removes its own part."""
+    remove(temporary)
+    for part in parts:
+        remove(part)
 
 
 def check_pattern(options):
@@ -172,11 +232,21 @@ def local_cluster(workers):
     The scheduler and every worker also serve HTTP (health, metrics, and the
     dashboard where bokeh is installed): on 127.0.0.1 too, at a free port.
     """
+    import dask
     import distributed
 
-    return distributed.LocalCluster(n_workers=workers, threads_per_worker=1, processes=True,
-                                    host="127.0.0.1", dashboard_address="127.0.0.1:0",
-                                    worker_dashboard_address="127.0.0.1:0")
+    # Dask starts its workers with MALLOC_TRIM_THRESHOLD_ set, which also
+    # fixes glibc's mmap threshold at 128 KiB: every block and every result
+    # is then a fresh mmap whose pages fault in one by one, and a worker
+    # edits at a third of the speed. The workers here hold a few blocks at
+    # most, so glibc's own adaptive thresholds serve them better.
+    environ = {name: value
+               for name, value in dask.config.get("distributed.nanny.pre-spawn-environ").items()
+               if name != "MALLOC_TRIM_THRESHOLD_"}
+    with dask.config.set({"distributed.nanny.pre-spawn-environ": environ}):
+        return distributed.LocalCluster(n_workers=workers, threads_per_worker=1, processes=True,
+                                        host="127.0.0.1", dashboard_address="127.0.0.1:0",
+                                        worker_dashboard_address="127.0.0.1:0")
 
 
 def main():

@@ -99,6 +99,8 @@ def test_two_worker_processes_edit_as_numedit_does(cases, numedit, tmp_path):
             addresses = [info["address"]] + [a for address, worker in info["workers"].items()
                                              for a in (address, worker["nanny"])]
             assert all(a.startswith("tcp://127.0.0.1:") for a in addresses), addresses
+            # Without Dask's trim setting, which slows every block's buffers.
+            assert set(client.run(os.environ.get, "MALLOC_TRIM_THRESHOLD_").values()) == {None}
             pids = set(client.run(os.getpid).values()) | {os.getpid()}
             assert len(pids) == 3
             # Every socket that the scheduler, the nannies and the workers
@@ -210,10 +212,10 @@ def test_a_run_that_fails_part_way_leaves_no_partial_result(threads_client, tmp_
     (out_dir / "second.tsv").write_bytes(b"an earlier result\n")
     edit_block = edit_on_dask.edit_block
 
-    def failing(path, offset, size, options):
+    def failing(path, offset, size, options, part, temporary):
         if b"fail" in edit_on_dask.read_lines(path, offset, size):
             raise OSError("the worker lost its disk")
-        return edit_block(path, offset, size, options)
+        return edit_block(path, offset, size, options, part, temporary)
 
     monkeypatch.setattr(edit_on_dask, "edit_block", failing)
     with pytest.raises(OSError, match="the worker lost its disk"):
@@ -224,6 +226,23 @@ def test_a_run_that_fails_part_way_leaves_no_partial_result(threads_client, tmp_
     assert (out_dir / "first.tsv").read_bytes() == b"  0\n" * 1000
     assert (out_dir / "second.tsv").read_bytes() == b"an earlier result\n"
     assert sorted(os.listdir(out_dir)) == ["first.tsv", "second.tsv"]
+
+
+def test_a_block_that_ends_after_the_run_was_given_up_removes_its_part(tmp_path):
+    path = tmp_path / "in.tsv"
+    path.write_bytes(b"1\tZZ9\n-2\tZZ9\n1\t2\t3\n")
+    temporary = tmp_path / ".in.tsv.0123abcd.part"
+    for given_up in (False, True):
+        if not given_up:
+            temporary.write_bytes(b"")
+        part = tmp_path / f"{temporary.name}.{int(given_up)}"
+        count, problems = edit_on_dask.edit_block(str(path), 0, 1 << 20, {}, str(part),
+                                                  str(temporary))
+        assert (count, [number for number, _ in problems]) == (3, [3])
+        assert part.exists() != given_up
+        if not given_up:
+            assert part.read_bytes() == b"  1\n  2\n\n"
+            temporary.unlink()
 
 
 def test_blocks_hold_every_line_once_whole(tmp_path):
