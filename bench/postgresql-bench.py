@@ -5,6 +5,8 @@ run of a server of its own (postgresql/test/server.py):
 
   num_edit(numeric)  SELECT sum(length(num_edit(v, 'ZZZ,ZZ9.99'))) FROM t
   num_edit(text)     the same over the amounts' text
+  num_edit_cobol     SELECT sum(length(num_edit_cobol(v, 'ZZZ,ZZ9.99'))) FROM t:
+                     COBOL's engine on the same numeric amounts
   to_char(numeric)   SELECT sum(length(to_char(v, '999,990.99'))) FROM t
   num_edit parallel  num_edit(numeric) in a plan with 2 workers
   two halves         num_edit(numeric) over each half of t in two sessions
@@ -41,6 +43,7 @@ PARALLEL = ('SET max_parallel_workers_per_gather = 2; SET parallel_setup_cost = 
 QUERIES = {
     'num_edit(numeric)': SERIAL + "SELECT sum(length(num_edit(v, 'ZZZ,ZZ9.99'))) FROM t",
     'num_edit(text)': SERIAL + "SELECT sum(length(num_edit(s, 'ZZZ,ZZ9.99'))) FROM t",
+    'num_edit_cobol': SERIAL + "SELECT sum(length(num_edit_cobol(v, 'ZZZ,ZZ9.99'))) FROM t",
     'to_char(numeric)': SERIAL + "SELECT sum(length(to_char(v, '999,990.99'))) FROM t",
     'num_edit parallel': PARALLEL + "SELECT sum(length(num_edit(v, 'ZZZ,ZZ9.99'))) FROM t",
     'floor': SERIAL + 'SELECT sum(length(s)) FROM t',
@@ -99,6 +102,7 @@ def main():
         median['num_edit(numeric)'] / to_char))
     print('num_edit(text) / to_char:      %.2fx (goal at most 0.8x)' % (
         median['num_edit(text)'] / to_char))
+    print('num_edit_cobol / to_char:      %.2fx' % (median['num_edit_cobol'] / to_char))
     print('parallel (2 workers) / serial: %.2fx (goal at most 0.7x)' % (
         median['num_edit parallel'] / median['num_edit(numeric)']))
     print('two halves at once / serial:   %.2fx (the 2 shared cores as two plain sessions)' % (

@@ -1,11 +1,13 @@
 /* SPDX-License-Identifier: MIT */
-/* rvnumedit_pg.c: the numeric edit routine as SQL functions of the
- * PostgreSQL extension rvnumedit, over the library's C interface.
+/* rvnumedit_pg.c: the numeric edit routine and COBOL's editing as SQL
+ * functions of the PostgreSQL extension rvnumedit, over the library's C
+ * interface.
  *
  * Texts reach the library as UTF-8: in a UTF8 database as they are, in any
  * other through the server's own conversion, and results come back the same
- * way. Patterns are compiled once and kept in a small per-backend cache keyed
- * by their bytes in the server encoding; the library's failures are SQL
+ * way. Patterns and pictures are compiled once and kept in a small
+ * per-backend cache keyed by engine, options and their bytes in the server
+ * encoding; the library's failures are SQL
  * errors carrying its one-line message. */
 // clang-format off: postgres.h comes before every other server header.
 #include "postgres.h"
@@ -15,7 +17,6 @@
 #include "fmgr.h"
 #include "funcapi.h"
 #include "lib/stringinfo.h"
-#include "lint.h"
 #include "mb/pg_wchar.h"
 #include "miscadmin.h"
 #include "rvnumedit.h"
@@ -26,23 +27,28 @@
 
 PG_MODULE_MAGIC;
 
-/* An edit engine: how a pattern is compiled and a value edited under it.
- * A pattern compiled from UTF-8 takes and gives UTF-8; one compiled from code
- * page 932 bytes takes and gives those. */
+/* An edit engine: how a pattern is compiled under its option flags, and a
+ * value edited under it. A pattern compiled from UTF-8 takes and gives
+ * UTF-8; one compiled from code page 932 bytes takes and gives those. */
 typedef struct EditEngine {
-  void *(*compile)(const char *pattern, size_t length, rvnumedit_error *error);
-  void *(*compile_raw)(const char *pattern, size_t length, rvnumedit_error *error);
+  void *(*compile)(const char *pattern, size_t length, unsigned flags, rvnumedit_error *error);
+  void *(*compile_raw)(const char *pattern, size_t length, unsigned flags, rvnumedit_error *error);
   size_t (*edit)(const void *compiled, const char *value, size_t length, char *out, size_t capacity,
                  unsigned *status, rvnumedit_error *error);
   size_t (*width)(const void *compiled);
   void (*release)(void *compiled);
 } EditEngine;
 
-static void *routine_compile(const char *pattern, size_t length, rvnumedit_error *error) {
+/* The routine's engine, which has no options. */
+static void *routine_compile(const char *pattern, size_t length, unsigned flags,
+                             rvnumedit_error *error) {
+  (void)flags;
   return rvnumedit_pattern_create_utf8(pattern, length, error);
 }
 
-static void *routine_compile_raw(const char *pattern, size_t length, rvnumedit_error *error) {
+static void *routine_compile_raw(const char *pattern, size_t length, unsigned flags,
+                                 rvnumedit_error *error) {
+  (void)flags;
   return rvnumedit_pattern_create(pattern, length, error);
 }
 
@@ -63,6 +69,35 @@ static void routine_release(void *compiled) {
 static const EditEngine routine_engine = {routine_compile, routine_compile_raw, routine_edit,
                                           routine_width, routine_release};
 
+/* COBOL's engine: pictures by the language's rules, with the options of
+ * RVNUMEDIT_COBOL_*. */
+static void *cobol_compile(const char *picture, size_t length, unsigned flags,
+                           rvnumedit_error *error) {
+  return rvnumedit_cobol_picture_create_utf8(picture, length, flags, error);
+}
+
+static void *cobol_compile_raw(const char *picture, size_t length, unsigned flags,
+                               rvnumedit_error *error) {
+  return rvnumedit_cobol_picture_create(picture, length, flags, error);
+}
+
+static size_t cobol_edit(const void *compiled, const char *value, size_t length, char *out,
+                         size_t capacity, unsigned *status, rvnumedit_error *error) {
+  return rvnumedit_cobol_picture_edit((const rvnumedit_cobol_picture *)compiled, value, length, out,
+                                      capacity, status, error);
+}
+
+static size_t cobol_width(const void *compiled) {
+  return rvnumedit_cobol_picture_width((const rvnumedit_cobol_picture *)compiled);
+}
+
+static void cobol_release(void *compiled) {
+  rvnumedit_cobol_picture_free((rvnumedit_cobol_picture *)compiled);
+}
+
+static const EditEngine cobol_engine = {cobol_compile, cobol_compile_raw, cobol_edit, cobol_width,
+                                        cobol_release};
+
 /* The compiled patterns of this backend, most recently used first. A query
  * usually repeats one pattern, or a few; a bounded cache keeps a backend's
  * memory flat however many distinct patterns it meets. */
@@ -70,7 +105,8 @@ static const EditEngine routine_engine = {routine_compile, routine_compile_raw, 
 
 typedef struct CachedPattern {
   const EditEngine *engine;
-  char *key; /* the pattern's bytes, server encoding */
+  unsigned flags; /* the engine's options */
+  char *key;      /* the pattern's bytes, server encoding */
   int key_length;
   void *compiled;
   /* The pattern compiled from its bytes as code page 932 when they are ASCII
@@ -165,9 +201,10 @@ static void release_pattern(const EditEngine *engine, void *compiled, void *raw)
   if (raw != NULL) engine->release(raw);
 }
 
-/* The compiled pattern of `pattern` under `engine`, from the cache or newly
- * compiled into it. */
-static const CachedPattern *cached_pattern(const EditEngine *engine, text *pattern) {
+/* The compiled pattern of `pattern` under `engine` with the option `flags`,
+ * from the cache or newly compiled into it. */
+static const CachedPattern *cached_pattern(const EditEngine *engine, unsigned flags,
+                                           text *pattern) {
   const char *key = VARDATA_ANY(pattern);
   int key_length = VARSIZE_ANY_EXHDR(pattern);
   const char *utf8;
@@ -182,8 +219,8 @@ static const CachedPattern *cached_pattern(const EditEngine *engine, text *patte
   for (i = 0; i < pattern_cache_used; i++) {
     CachedPattern *candidate = &pattern_cache[i];
 
-    if (candidate->engine == engine && candidate->key_length == key_length &&
-        memcmp(candidate->key, key, key_length) == 0) {
+    if (candidate->engine == engine && candidate->flags == flags &&
+        candidate->key_length == key_length && memcmp(candidate->key, key, key_length) == 0) {
       if (i > 0) {
         entry = *candidate;
         memmove(&pattern_cache[1], &pattern_cache[0], i * sizeof(CachedPattern));
@@ -194,10 +231,10 @@ static const CachedPattern *cached_pattern(const EditEngine *engine, text *patte
   }
 
   utf8 = text_as_utf8(pattern, &utf8_length);
-  compiled = engine->compile(utf8, (size_t)utf8_length, &error);
+  compiled = engine->compile(utf8, (size_t)utf8_length, flags, &error);
   if (compiled == NULL) raise_library_error(&error);
   if (engine->compile_raw != NULL && all_ascii(utf8, (size_t)utf8_length, false)) {
-    raw = engine->compile_raw(utf8, (size_t)utf8_length, &error);
+    raw = engine->compile_raw(utf8, (size_t)utf8_length, flags, &error);
     if (raw == NULL) {
       engine->release(compiled);
       raise_library_error(&error);
@@ -219,6 +256,7 @@ static const CachedPattern *cached_pattern(const EditEngine *engine, text *patte
   }
   memmove(&pattern_cache[1], &pattern_cache[0], pattern_cache_used * sizeof(CachedPattern));
   pattern_cache[0].engine = engine;
+  pattern_cache[0].flags = flags;
   pattern_cache[0].key = key_copy;
   pattern_cache[0].key_length = key_length;
   pattern_cache[0].compiled = compiled;
@@ -266,8 +304,8 @@ static size_t yen_sign_as_backslash(char *text, size_t length) {
 /* The edit of a UTF-8 value under `pattern` as a text in the server encoding,
  * or NULL when only *status, the edit's flags, is wanted (a result that the
  * server encoding cannot hold still has a status); `status` may be NULL. */
-static text *edit_value(const EditEngine *engine, const char *value, int value_length,
-                        text *pattern, unsigned *status, bool want_text) {
+static text *edit_value(const EditEngine *engine, unsigned flags, const char *value,
+                        int value_length, text *pattern, unsigned *status, bool want_text) {
   const CachedPattern *compiled;
   size_t capacity;
   text *result;
@@ -277,7 +315,7 @@ static text *edit_value(const EditEngine *engine, const char *value, int value_l
   bool done;
 
   CHECK_FOR_INTERRUPTS();
-  compiled = cached_pattern(engine, pattern);
+  compiled = cached_pattern(engine, flags, pattern);
   /* Every UTF-8 result of the pattern fits in three bytes a column. */
   capacity = 3 * compiled->width + 1;
   result = (text *)palloc(VARHDRSZ + capacity);
@@ -327,8 +365,8 @@ static char *numeric_plain_text(Numeric value) {
 
 /* The edit of argument 0 (text or numeric) under argument 1: the edited text,
  * or with `want_status` the status word. */
-static Datum edit_call(FunctionCallInfo fcinfo, const EditEngine *engine, bool numeric,
-                       bool want_status) {
+static Datum edit_call(FunctionCallInfo fcinfo, const EditEngine *engine, unsigned flags,
+                       bool numeric, bool want_status) {
   text *pattern = PG_GETARG_TEXT_PP(1);
   const char *value;
   int value_length;
@@ -336,31 +374,68 @@ static Datum edit_call(FunctionCallInfo fcinfo, const EditEngine *engine, bool n
   text *result;
 
   if (numeric) {
-    /* ASCII digits: the same bytes in every server encoding. */
-    value = numeric_plain_text(PG_GETARG_NUMERIC(0));
+    /* ASCII digits: the same bytes in every server encoding. COBOL's engine
+     * refuses NaN and the infinities itself, as it refuses any text that is
+     * not a number. */
+    Numeric n = PG_GETARG_NUMERIC(0);
+
+    value = engine == &cobol_engine
+                ? DatumGetCString(DirectFunctionCall1(numeric_out, NumericGetDatum(n)))
+                : numeric_plain_text(n);
     value_length = strlen(value);
   } else
     value = text_as_utf8(PG_GETARG_TEXT_PP(0), &value_length);
-  result =
-      edit_value(engine, value, value_length, pattern, want_status ? &status : NULL, !want_status);
+  result = edit_value(engine, flags, value, value_length, pattern, want_status ? &status : NULL,
+                      !want_status);
   if (want_status) PG_RETURN_TEXT_P(cstring_to_text(rvnumedit_status_word(status)));
   PG_RETURN_TEXT_P(result);
 }
 
 PG_FUNCTION_INFO_V1(num_edit_text);
-Datum num_edit_text(PG_FUNCTION_ARGS) { return edit_call(fcinfo, &routine_engine, false, false); }
+Datum num_edit_text(PG_FUNCTION_ARGS) {
+  return edit_call(fcinfo, &routine_engine, 0, false, false);
+}
 
 PG_FUNCTION_INFO_V1(num_edit_numeric);
-Datum num_edit_numeric(PG_FUNCTION_ARGS) { return edit_call(fcinfo, &routine_engine, true, false); }
+Datum num_edit_numeric(PG_FUNCTION_ARGS) {
+  return edit_call(fcinfo, &routine_engine, 0, true, false);
+}
 
 PG_FUNCTION_INFO_V1(num_edit_status_text);
 Datum num_edit_status_text(PG_FUNCTION_ARGS) {
-  return edit_call(fcinfo, &routine_engine, false, true);
+  return edit_call(fcinfo, &routine_engine, 0, false, true);
 }
 
 PG_FUNCTION_INFO_V1(num_edit_status_numeric);
 Datum num_edit_status_numeric(PG_FUNCTION_ARGS) {
-  return edit_call(fcinfo, &routine_engine, true, true);
+  return edit_call(fcinfo, &routine_engine, 0, true, true);
+}
+
+/* COBOL's options from arguments 2 (decimal_comma) and 3 (blank_when_zero),
+ * which the SQL functions default to false. */
+static unsigned cobol_flags(FunctionCallInfo fcinfo) {
+  return (PG_GETARG_BOOL(2) ? RVNUMEDIT_COBOL_DECIMAL_COMMA : 0u) |
+         (PG_GETARG_BOOL(3) ? RVNUMEDIT_COBOL_BLANK_WHEN_ZERO : 0u);
+}
+
+PG_FUNCTION_INFO_V1(num_edit_cobol_text);
+Datum num_edit_cobol_text(PG_FUNCTION_ARGS) {
+  return edit_call(fcinfo, &cobol_engine, cobol_flags(fcinfo), false, false);
+}
+
+PG_FUNCTION_INFO_V1(num_edit_cobol_numeric);
+Datum num_edit_cobol_numeric(PG_FUNCTION_ARGS) {
+  return edit_call(fcinfo, &cobol_engine, cobol_flags(fcinfo), true, false);
+}
+
+PG_FUNCTION_INFO_V1(num_edit_cobol_status_text);
+Datum num_edit_cobol_status_text(PG_FUNCTION_ARGS) {
+  return edit_call(fcinfo, &cobol_engine, cobol_flags(fcinfo), false, true);
+}
+
+PG_FUNCTION_INFO_V1(num_edit_cobol_status_numeric);
+Datum num_edit_cobol_status_numeric(PG_FUNCTION_ARGS) {
+  return edit_call(fcinfo, &cobol_engine, cobol_flags(fcinfo), true, true);
 }
 
 PG_FUNCTION_INFO_V1(num_edit_is_plain);
@@ -379,20 +454,28 @@ Datum num_edit_lint(PG_FUNCTION_ARGS) {
   const char *pattern;
   int length;
   rvnumedit_error error;
+  size_t capacity = 1024;
+  size_t written;
   char *lines;
-  char *copy;
   char *line;
   char *next;
 
   CHECK_FOR_INTERRUPTS();
   InitMaterializedSRF(fcinfo, 0);
   pattern = text_as_utf8(PG_GETARG_TEXT_PP(0), &length);
-  lines = rvnumedit_pg_lint(pattern, (size_t)length, &error);
-  if (lines == NULL) raise_library_error(&error);
-  /* Copied so that nothing malloc'd is left when an error jumps out. */
-  copy = pstrdup(lines);
-  free(lines);
-  for (line = copy; *line != '\0'; line = next) {
+  /* Room for a few warnings; a pattern with more is asked again with the
+   * room the library says it needs. */
+  lines = palloc(capacity);
+  written = rvnumedit_lint_utf8(pattern, (size_t)length, lines, capacity, NULL, &error);
+  if (error.code == RVNUMEDIT_BUFFER_TOO_SMALL) {
+    capacity = written + 1;
+    pfree(lines);
+    lines = palloc(capacity);
+    written = rvnumedit_lint_utf8(pattern, (size_t)length, lines, capacity, NULL, &error);
+  }
+  if (error.code != RVNUMEDIT_OK) raise_library_error(&error);
+  lines[written] = '\0';
+  for (line = lines; *line != '\0'; line = next) {
     char *tab = strchr(line, '\t');
     char *end = strchr(line, '\n');
     Datum values[2];

@@ -20,4 +20,17 @@ SELECT q AS query, pg_temp.failure(q) AS error FROM (VALUES
   ($q$SELECT num_edit_status('1', U&'\00C0')$q$),
   ($q$SELECT * FROM num_edit_lint('9' || U&'\00C0')$q$),
   ($q$SELECT num_edit_is_plain(U&'\00C0')$q$),
-  ($q$SELECT num_edit(1.5::float8, 'Z9')$q$)) AS c(q);
+  ($q$SELECT num_edit(1.5::float8, 'Z9')$q$),
+  -- COBOL: a picture the language refuses, a value that is not a number.
+  ($q$SELECT num_edit_cobol('1', 'Z9Z')$q$),
+  ($q$SELECT num_edit_cobol('1', '')$q$),
+  ($q$SELECT num_edit_cobol('1', '9,9,9', true)$q$),
+  ($q$SELECT num_edit_cobol('0', '**9', false, true)$q$),
+  ($q$SELECT num_edit_cobol_status('1', 'ZZ9.')$q$),
+  ($q$SELECT num_edit_cobol('abc', 'ZZ9')$q$),
+  ($q$SELECT num_edit_cobol_status('1 2', 'ZZ9')$q$),
+  ($q$SELECT num_edit_cobol('', 'ZZ9')$q$),
+  ($q$SELECT num_edit_cobol('NaN'::numeric, 'ZZ9')$q$),
+  ($q$SELECT num_edit_cobol_status('-Infinity'::numeric, 'ZZ9')$q$),
+  ($q$SELECT num_edit_cobol(1, 'ZZ9'::text || U&'\00C0')$q$),
+  ($q$SELECT num_edit_cobol(U&'\00C0', 'ZZ9')$q$)) AS c(q);

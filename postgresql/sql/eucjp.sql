@@ -15,3 +15,10 @@ SELECT num_edit('12', '¥¥¥9');
 SELECT num_edit('1', 'ZZ' || U&'\4E02' || '9');
 SELECT num_edit(U&'\00C0', 'ZZ9');
 SELECT num_edit_is_plain(U&'\4E02');
+-- COBOL: the currency byte comes back as '\'; a message's characters with
+-- no EUC_JP form are '?'.
+SELECT '[' || num_edit_cobol('12', '\\\9') || ']' AS floating, '[' || num_edit_cobol('12', '\ZZ9') || ']' AS fixed,
+       '[' || num_edit_cobol(-5, '-\\9.99') || ']' AS numeric, '[' || num_edit_cobol('\1,234', '$$,$$9') || ']' AS dollar;
+SELECT num_edit_cobol('1', '①9Z');
+SELECT num_edit_cobol('１２', 'ZZ9');
+SELECT num_edit_cobol('12', '¥¥¥9');

@@ -11,3 +11,9 @@ SELECT '[' || num_edit('1', 'ZZ9①') || ']' AS circled, '[' || num_edit('あ12'
 SELECT num_edit('1', 'ZZ€9');
 SELECT num_edit('€1', 'ZZ9');
 SELECT * FROM num_edit_lint('Z€');
+-- COBOL: the currency byte shown as ¥, written as ¥ or '\'; '$' as itself.
+SELECT '[' || num_edit_cobol('12', '¥¥¥9') || ']' AS floating, '[' || num_edit_cobol('12', '\ZZ9') || ']' AS fixed,
+       '[' || num_edit_cobol(-5, '-¥¥9.99') || ']' AS numeric, '[' || num_edit_cobol('¥1,234', '$$,$$9') || ']' AS dollar;
+SELECT num_edit_cobol('1', '①9Z');
+SELECT num_edit_cobol('1', 'ZZ€9');
+SELECT num_edit_cobol('１２', 'ZZ9');

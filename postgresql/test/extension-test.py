@@ -11,15 +11,22 @@ PostgreSQL 15 server (server.py), then:
      100,000 values and patterns, and on numeric values with numedit given
      each numeric's text;
   4. runs the same check as a parallel plan with 2 workers (a Gather);
+  4a. checks that num_edit_cobol agrees with the library's own COBOL edit
+     (rvnumedit_cobol_edit_utf8, called through ctypes) on a generated table
+     of values, pictures and options, numeric values included, serial and
+     parallel, and that each picture or value it refuses is SQLSTATE 22023
+     with the library's message;
   5. edits under many distinct patterns and checks that the backend's memory
      stays flat (the pattern cache is bounded);
   6. cancels a long query and checks that it ends as cancelled;
 and stops the server. RVNUMEDIT_PG_RESULTS=DIR keeps pg_regress's results
 of a failed run in DIR/<encoding>/.
-usage: extension-test.py --pg-config PG_CONFIG --stage DIR --numedit NUMEDIT --docs SQL_MD
+usage: extension-test.py --pg-config PG_CONFIG --stage DIR --numedit NUMEDIT --library SO
+                         --docs SQL_MD
 """
 import argparse
 import csv
+import ctypes
 import io
 import os
 import random
@@ -156,6 +163,10 @@ def copy_rows(pg, database, table, rows):
         table, data.getvalue()))
 
 
+PARALLEL = ('SET max_parallel_workers_per_gather = 2; SET parallel_setup_cost = 0; '
+            'SET parallel_tuple_cost = 0; SET min_parallel_table_scan_size = 0; ')
+
+
 def agreement(pg, numedit):
     rng = random.Random(20261215)
     cases = [(random_value(rng), random_pattern(rng)) for _ in range(ROWS)]
@@ -190,8 +201,7 @@ def agreement(pg, numedit):
                       'WHERE num_edit(value, pattern) IS DISTINCT FROM expected LIMIT 5',
                       'agree').stdout, file=sys.stderr)
 
-    parallel = ('SET max_parallel_workers_per_gather = 2; SET parallel_setup_cost = 0; '
-                'SET parallel_tuple_cost = 0; SET min_parallel_table_scan_size = 0; ')
+    parallel = PARALLEL
     plan = pg.psql(parallel + 'EXPLAIN (ANALYZE, COSTS OFF, TIMING OFF, SUMMARY OFF) ' + query,
                    'agree').stdout
     check('Gather' in plan and 'Workers Launched: 2' in plan,
@@ -200,6 +210,171 @@ def agreement(pg, numedit):
     check(result[-1] == serial[-1], 'the parallel plan gave %s, the serial one %s' % (
         result[-1], serial[-1]))
     print('agreement: %d rows, serial and parallel (2 workers) alike' % ROWS)
+
+
+class CobolLibrary:
+    """The library's COBOL edit of UTF-8 texts, through ctypes."""
+
+    class Error(ctypes.Structure):
+        _fields_ = [('code', ctypes.c_int), ('message', ctypes.c_char * 256)]
+
+    BUFFER_TOO_SMALL = 1
+
+    def __init__(self, path):
+        self.lib = ctypes.CDLL(path)
+        self.edit_utf8 = self.lib.rvnumedit_cobol_edit_utf8
+        self.edit_utf8.restype = ctypes.c_size_t
+        self.edit_utf8.argtypes = [ctypes.c_char_p, ctypes.c_size_t, ctypes.c_char_p,
+                                   ctypes.c_size_t, ctypes.c_uint, ctypes.c_char_p,
+                                   ctypes.c_size_t, ctypes.POINTER(ctypes.c_uint),
+                                   ctypes.POINTER(self.Error)]
+        self.status_word = self.lib.rvnumedit_status_word
+        self.status_word.restype = ctypes.c_char_p
+        self.status_word.argtypes = [ctypes.c_uint]
+        self.out = ctypes.create_string_buffer(4096)
+
+    def edit(self, value, picture, flags):
+        """(result, status word) or (None, the error's message)."""
+        v, p = value.encode(), picture.encode()
+        status, error = ctypes.c_uint(), self.Error()
+        n = self.edit_utf8(v, len(v), p, len(p), flags, self.out, len(self.out),
+                           ctypes.byref(status), ctypes.byref(error))
+        if error.code == self.BUFFER_TOO_SMALL:
+            self.out = ctypes.create_string_buffer(n + 1)
+            n = self.edit_utf8(v, len(v), p, len(p), flags, self.out, len(self.out),
+                               ctypes.byref(status), ctypes.byref(error))
+        if error.code != 0:
+            return None, error.message.decode()
+        return self.out.raw[:n].decode(), self.status_word(status.value).decode()
+
+
+COBOL_PICTURES = ['ZZZ,ZZ9.99', '***,**9.99', '$$$,$$9.99', '¥¥¥,¥¥9', r'\\\,\\9', '-ZZZ9.99',
+                  'ZZZ9.99-', '+++,++9', '----9.99', 'ZZ9CR', '9(5).99DB', 'Z(4)9V99', '99/99/99',
+                  '999B999', '9990', 'PPP999', '999PP', 'VPP99', '$ZZ9.99', '-$ZZ9.99', 'ZZZ.ZZ',
+                  '*(6).**', '.99', 'zz9.99cr', 'Z,ZZ9.99', '9', '$$,$$$.$$', '+9.9', 'S9(3)']
+SWAP_POINT = str.maketrans(',.', '.,')
+
+
+def random_cobol_case(rng):
+    """A value, a picture and the option flags: mostly a picture the language
+    allows (in the form DECIMAL-POINT IS COMMA expects when that is on)."""
+    flags = rng.randint(0, 3)
+    kind = rng.random()
+    if kind < 0.3:
+        picture = rng.choice(COBOL_PICTURES)
+    elif kind < 0.9:
+        body = rng.choice(['Z', '*', '9', '+', '-', '$', '¥'])
+        if body in '+-':
+            lead = rng.choice(['', '$', '¥'])
+        elif body in '$¥':
+            lead = rng.choice(['', '', '+', '-'])
+        else:
+            lead = rng.choice(['', '', '', '+', '-', '$', '¥', '\\', '-$'])
+        run = body * rng.randint(1 if body in 'Z*9' else 2, 6)
+        if rng.random() < 0.4:
+            cut = rng.randint(1, len(run))
+            run = run[:cut] + rng.choice([',', 'B', '0', '/']) + run[cut:]
+        digits = '9' * rng.randint(0, 3)
+        point = rng.choice(['', '', '.', 'V'])
+        fraction = '9' * rng.randint(1, 4) if point else ''
+        signed = body in '+-' or lead.strip('$¥\\')
+        trail = '' if signed else rng.choice(['', '', 'CR', 'DB', '-', '+'])
+        picture = lead + run + digits + point + fraction + trail
+        if body == '*' and rng.random() < 0.9:
+            flags &= ~2  # BLANK WHEN ZERO refuses '*'
+    else:
+        picture = ''.join(rng.choice('Z9*+-$¥,.BV0/PCRDX()S') for _ in range(rng.randint(0, 10)))
+    if flags & 1 and kind < 0.9:
+        picture = picture.translate(SWAP_POINT)
+    return random_cobol_value(rng), picture, flags
+
+
+def random_cobol_value(rng):
+    if rng.random() < 0.9:
+        digits = str(rng.randint(0, 10 ** rng.randint(0, 12)))
+        if rng.random() < 0.1:
+            digits = '{:,}'.format(int(digits))
+        if rng.random() < 0.5:
+            digits += '.' + ''.join(rng.choice('0123456789') for _ in range(rng.randint(1, 5)))
+        sign = rng.choice(['', '', '-', '+'])
+        if rng.random() < 0.1:
+            return rng.choice(['', '¥', '\\']) + digits + sign
+        return ' ' * rng.choice([0, 0, 0, 1]) + sign + rng.choice(['', '', '', '¥']) + digits
+    return ''.join(rng.choice('0123456789-+.,¥ Aあ１e') for _ in range(rng.randint(0, 8)))
+
+
+def cobol_agreement(pg, library_path):
+    """num_edit_cobol against the library's own edit, and its errors."""
+    library = CobolLibrary(library_path)
+    rng = random.Random(20261216)
+    rows, refused = [], []
+    for i in range(ROWS):
+        value, picture, flags = random_cobol_case(rng)
+        result, word = library.edit(value, picture, flags)
+        if result is None:
+            refused.append((value, picture, flags, word))
+        else:
+            rows.append((i, value, picture, flags & 1 == 1, flags & 2 == 2, result, word,
+                         str(rng.randint(-10 ** 9, 10 ** 9) / 10 ** rng.randint(0, 4))))
+    check(len(rows) > ROWS * 6 // 10 and len(refused) > ROWS // 20,
+          'the generated COBOL table has %d edits and %d refusals' % (len(rows), len(refused)))
+    pg.psql('CREATE TABLE c (id int PRIMARY KEY, value text, picture text, dc boolean, '
+            'bwz boolean, expected text, status text, n numeric, n_expected text, '
+            'n_status text)', 'agree')
+    copy_rows(pg, 'agree', 'c(id, value, picture, dc, bwz, expected, status, n)', rows)
+    # The numerics as the server prints them, edited by the library.
+    texts = pg.query('SELECT id, n::text, picture, dc, bwz FROM c ORDER BY id', 'agree')
+    n_rows = []
+    for id_, n, picture, dc, bwz in texts:
+        result, word = library.edit(n, picture, (dc == 't') + 2 * (bwz == 't'))
+        n_rows.append((id_, result, word))
+    check(all(result is not None for _, result, _ in n_rows), 'a numeric the library refuses')
+    pg.psql('CREATE TABLE cn (id int PRIMARY KEY, e text, s text)', 'agree')
+    copy_rows(pg, 'agree', 'cn', n_rows)
+    pg.psql('UPDATE c SET n_expected = e, n_status = s FROM cn WHERE cn.id = c.id', 'agree')
+    pg.psql('VACUUM ANALYZE c', 'agree')
+
+    query = ('SELECT count(*), '
+             'count(*) FILTER (WHERE num_edit_cobol(value, picture, dc, bwz) '
+             'IS DISTINCT FROM expected), '
+             'count(*) FILTER (WHERE num_edit_cobol_status(value, picture, dc, bwz) '
+             'IS DISTINCT FROM status), '
+             'count(*) FILTER (WHERE num_edit_cobol(n, picture, dc, bwz) '
+             'IS DISTINCT FROM n_expected), '
+             'count(*) FILTER (WHERE num_edit_cobol_status(n, picture, dc, bwz) '
+             'IS DISTINCT FROM n_status) FROM c')
+    serial = pg.query('SET max_parallel_workers_per_gather = 0; ' + query, 'agree')
+    check(serial == [[str(len(rows)), '0', '0', '0', '0']],
+          'num_edit_cobol against the library (rows; text, its status, numeric, its status '
+          'differing): %s' % serial)
+    if serial and serial[-1][1:] != ['0'] * 4:
+        print(pg.psql('SELECT id, value, picture, dc, bwz, num_edit_cobol(value, picture, dc, bwz), '
+                      'expected FROM c WHERE num_edit_cobol(value, picture, dc, bwz) '
+                      'IS DISTINCT FROM expected LIMIT 5', 'agree').stdout, file=sys.stderr)
+    parallel = pg.query(PARALLEL + query, 'agree')
+    check(parallel == serial, 'num_edit_cobol in a parallel plan gave %s, serially %s' % (
+        parallel, serial))
+
+    # Each refusal: SQLSTATE 22023 and the library's message.
+    sample = refused[:1000]
+    pg.psql('CREATE TABLE cr (id int PRIMARY KEY, value text, picture text, dc boolean, '
+            'bwz boolean, expected text)', 'agree')
+    copy_rows(pg, 'agree', 'cr', [(i, v, p, f & 1 == 1, f & 2 == 2, '22023: ' + m)
+                                  for i, (v, p, f, m) in enumerate(sample)])
+    pg.psql("""CREATE FUNCTION cobol_failure(v text, p text, dc boolean, bwz boolean) RETURNS text
+               LANGUAGE plpgsql AS $$
+               BEGIN
+                 RETURN 'no error: ' || num_edit_cobol(v, p, dc, bwz);
+               EXCEPTION WHEN others THEN
+                 RETURN SQLSTATE || ': ' || SQLERRM;
+               END $$""", 'agree')
+    wrong = pg.query('SELECT value, picture, dc, bwz, cobol_failure(value, picture, dc, bwz), '
+                     'expected FROM cr WHERE cobol_failure(value, picture, dc, bwz) '
+                     'IS DISTINCT FROM expected ORDER BY id', 'agree')
+    check(not wrong, '%d of %d refusals differ from the library\'s, first %s' % (
+        len(wrong), len(sample), wrong[:1]))
+    print('COBOL agreement: %d edits, text and numeric, serial and parallel alike; '
+          '%d refusals as the library words them' % (len(rows), len(sample)))
 
 
 def backend_memory(pid):
@@ -269,6 +444,7 @@ def main():
     parser.add_argument('--pg-config', required=True)
     parser.add_argument('--stage', required=True)
     parser.add_argument('--numedit', required=True)
+    parser.add_argument('--library', required=True)
     parser.add_argument('--docs', required=True)
     args = parser.parse_args()
     with server.Server(args.pg_config, args.stage) as pg:
@@ -276,10 +452,11 @@ def main():
             versions = pg.query("SELECT default_version FROM pg_available_extensions "
                                 "WHERE name = 'rvnumedit'")
             check(versions == [['1.0']], 'the server sees rvnumedit as %s' % versions)
-            regress(pg, args.pg_config, 'UTF8', ['edit', 'errors', 'utf8'])
-            regress(pg, args.pg_config, 'EUC_JP', ['edit', 'errors', 'eucjp'])
+            regress(pg, args.pg_config, 'UTF8', ['edit', 'cobol', 'errors', 'utf8'])
+            regress(pg, args.pg_config, 'EUC_JP', ['edit', 'cobol', 'errors', 'eucjp'])
             docs_examples(pg, args.docs)
             agreement(pg, args.numedit)
+            cobol_agreement(pg, args.library)
             bounded_cache(pg)
             cancellation(pg)
         except Exception:

@@ -170,11 +170,12 @@ def smoke(pg_config_path, root):
     with Server(pg_config_path, root) as pg:
         pg.psql('CREATE EXTENSION rvnumedit')
         rows = pg.query("SELECT num_edit(-1234.5, '--,--9.99'), num_edit('12', '¥¥¥9'), "
+                        "num_edit_cobol(-1234.5, '$$,$$9.99CR'), "
                         "extversion FROM pg_extension WHERE extname = 'rvnumedit'")
-        if rows != [['-1,234.50', ' ¥12', '1.0']]:
+        if rows != [['-1,234.50', ' ¥12', '$1,234.50CR', '1.0']]:
             print('the extension under %s gave %s' % (root, rows), file=sys.stderr)
             return 1
-        print('CREATE EXTENSION rvnumedit from %s: %s' % (root, rows[0][:2]))
+        print('CREATE EXTENSION rvnumedit from %s: %s' % (root, rows[0][:3]))
     return 0
 
 
