@@ -74,12 +74,14 @@ def regress(pg, pg_config, encoding, tests):
             print(open(diffs, encoding='utf-8', errors='replace').read(), file=sys.stderr)
 
 
-def docs_examples(pg, docs):
-    """Each ```psql block of the docs: "=> " lines (and "-> " continuations)
+def docs_examples(pg, pages):
+    """Each ```psql block of the pages: "=> " lines (and "-> " continuations)
     are a query, the lines up to the next query its expected output."""
-    text = open(docs, encoding='utf-8').read()
-    blocks = re.findall(r'^```psql\n(.*?)^```', text, re.M | re.S)
-    check(blocks, 'no ```psql examples in ' + docs)
+    blocks = []
+    for docs in pages:
+        found = re.findall(r'^```psql\n(.*?)^```', open(docs, encoding='utf-8').read(), re.M | re.S)
+        check(found, 'no ```psql examples in ' + docs)
+        blocks += found
     pg.psql('CREATE DATABASE docs')
     pg.psql('CREATE EXTENSION rvnumedit', 'docs')
     count = 0
@@ -102,7 +104,7 @@ def docs_examples(pg, docs):
             count += 1
             check(got == expected, 'docs example %s\n  expected:\n%s\n  got:\n%s' % (
                 query, '\n'.join(expected), '\n'.join(got)))
-    print('docs/sql.md: %d examples' % count)
+    print('%s: %d examples' % (', '.join(os.path.basename(p) for p in pages), count))
 
 
 # Characters of the generated values and patterns: all with a code page 932
@@ -445,7 +447,8 @@ def main():
     parser.add_argument('--stage', required=True)
     parser.add_argument('--numedit', required=True)
     parser.add_argument('--library', required=True)
-    parser.add_argument('--docs', required=True)
+    parser.add_argument('--docs', required=True, action='append',
+                        help='a page whose ```psql examples are run (more than one: repeat)')
     args = parser.parse_args()
     with server.Server(args.pg_config, args.stage) as pg:
         try:
