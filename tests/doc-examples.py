@@ -8,7 +8,8 @@ its output, then what it writes to stderr. The commands run from a scratch
 folder that looks like the top of the tree (docs/, common/ and python/ of the
 source, build/default the build being tested), after the README's
 `export PATH=$PWD/build/default/cli:$PATH`. The README's C++ example must also
-be docs/example.cpp, as that command builds it.
+be docs/example.cpp, as that command builds it, and its JavaScript example
+docs/web.md's, which the npm package's test runs.
 
 Usage: doc-examples.py SOURCE_DIR BUILD_DIR
 """
@@ -79,6 +80,17 @@ def main():
     if quoted not in shown:
         failures += 1
         print("the README's C++ example differs from docs/example.cpp", file=sys.stderr)
+
+    # The README's JavaScript example and its output are docs/web.md's, which
+    # the npm package's test runs.
+    def package_blocks(page):
+        with open(os.path.join(source, page), encoding="utf-8") as file:
+            return re.findall(r"<!-- (example|output): package[^\n]*-->\n```\w+\n(.*?)```\n",
+                              file.read(), re.S)
+    readme_js = package_blocks("README.md")
+    if not readme_js or readme_js != package_blocks(os.path.join("docs", "web.md")):
+        failures += 1
+        print("the README's JavaScript example differs from docs/web.md's", file=sys.stderr)
     if failures:
         return 1
     print(f"{count} examples print what the pages show")
