@@ -12,6 +12,7 @@
 
 #include "CobolPicture.h"
 #include "RV_COM6B.h"
+#include "Values.h"
 
 namespace py = pybind11;
 
@@ -19,19 +20,10 @@ namespace {
 
 namespace Cobol = RV_COM6B::Cobol;
 
-/// How a text reaches the engine: str as UTF-8, converted as numedit
-/// converts; bytes as code page 932, untouched.
-enum class Kind { Str, Bytes };
-
-const char* KindName(Kind kind) { return kind == Kind::Str ? "str" : "bytes"; }
-
-const char* TypeName(py::handle object) { return Py_TYPE(object.ptr())->tp_name; }
-
-Kind KindOf(py::handle text, const char* what) {
-  if (PyUnicode_Check(text.ptr())) return Kind::Str;
-  if (PyBytes_Check(text.ptr())) return Kind::Bytes;
-  throw py::type_error(std::string(what) + " must be str or bytes, not " + TypeName(text));
-}
+using RvNumEditPy::Kind;
+using RvNumEditPy::KindName;
+using RvNumEditPy::KindOf;
+using RvNumEditPy::TypeName;
 
 /// The bytes of a bytes object, or the UTF-8 of a str (a lone surrogate
 /// raises UnicodeEncodeError, a ValueError).
