@@ -377,36 +377,25 @@ bool Within(std::string_view value, const std::string& out) {
 }  // namespace
 
 // The edits into the caller's storage write the blank result before they
-// read the value; a value in that storage is first copied out of the way.
-// Rare, so out of line.
-template <bool kStatus>
-[[gnu::noinline, gnu::cold]] static void EditOverlapping(const NumEditPattern& pattern,
-                                                         std::string_view value, char* out,
-                                                         EditStatus* status) {
+// read the value, and appending may move the string's bytes: a value in that
+// storage is first copied out of the way. Rare, so out of line. `Out` is
+// char* or std::string&.
+template <bool kStatus, typename Out>
+[[gnu::noinline, gnu::cold]] static void EditCopy(const NumEditPattern& pattern,
+                                                  std::string_view value, Out&& out,
+                                                  EditStatus* status) {
   const std::string copy(value);
   if constexpr (kStatus) {
-    pattern.EditTo(copy, out, *status);
+    pattern.EditTo(copy, std::forward<Out>(out), *status);
   } else {
-    pattern.EditTo(copy, out);
-  }
-}
-
-template <bool kStatus>
-[[gnu::noinline, gnu::cold]] static void AppendOverlapping(const NumEditPattern& pattern,
-                                                           std::string_view value, std::string& out,
-                                                           EditStatus* status) {
-  const std::string copy(value);
-  if constexpr (kStatus) {
-    pattern.EditTo(copy, out, *status);
-  } else {
-    pattern.EditTo(copy, out);
+    pattern.EditTo(copy, std::forward<Out>(out));
   }
 }
 
 void NumEditPattern::EditTo(std::string_view value, std::string& out) const {
   // Appending may move the string's bytes, a value among them.
   if (Within(value, out)) [[unlikely]] {
-    return AppendOverlapping<false>(*this, value, out, nullptr);
+    return EditCopy<false>(*this, value, out, nullptr);
   }
   const std::size_t start = out.size();
   out += blank_;
@@ -415,7 +404,7 @@ void NumEditPattern::EditTo(std::string_view value, std::string& out) const {
 
 void NumEditPattern::EditTo(std::string_view value, std::string& out, EditStatus& status) const {
   if (Within(value, out)) [[unlikely]] {
-    return AppendOverlapping<true>(*this, value, out, &status);
+    return EditCopy<true>(*this, value, out, &status);
   }
   const std::size_t start = out.size();
   out += blank_;
@@ -424,7 +413,7 @@ void NumEditPattern::EditTo(std::string_view value, std::string& out, EditStatus
 
 void NumEditPattern::EditTo(std::string_view value, char* out) const {
   if (Overlaps(value, out, blank_.size())) [[unlikely]] {
-    return EditOverlapping<false>(*this, value, out, nullptr);
+    return EditCopy<false>(*this, value, out, nullptr);
   }
   std::memcpy(out, blank_.data(), blank_.size());
   Place<false>(layout_, pattern_, value, out, nullptr);
@@ -432,7 +421,7 @@ void NumEditPattern::EditTo(std::string_view value, char* out) const {
 
 void NumEditPattern::EditTo(std::string_view value, char* out, EditStatus& status) const {
   if (Overlaps(value, out, blank_.size())) [[unlikely]] {
-    return EditOverlapping<true>(*this, value, out, &status);
+    return EditCopy<true>(*this, value, out, &status);
   }
   std::memcpy(out, blank_.data(), blank_.size());
   Place<true>(layout_, pattern_, value, out, &status);
