@@ -424,9 +424,7 @@ std::size_t EditUnderCobol(const rvnumedit_cobol_picture* picture, const char* v
     EditStatus s;
     scratch.result.clear();
     if (!picture->raw.EditTo(v, scratch.result, s)) {
-      Fail(error, RVNUMEDIT_NOT_A_NUMBER,
-           picture->utf8 ? RV_COM6B::Cobol::NotANumberMessage(v)
-                         : RV_COM6B::Cobol::NotANumberMessage(given));
+      Fail(error, RVNUMEDIT_NOT_A_NUMBER, RV_COM6B::Cobol::NotANumberMessage(v));
       return 0;
     }
     const std::size_t length = picture->utf8
