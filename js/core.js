@@ -76,6 +76,7 @@ export function bind(instance) {
   const errorAt = fixed;
   const statusAt = fixed + ERROR_SIZE; // unsigned
   const sizeAt = statusAt + 4; // size_t
+  const asciiAt = sizeAt + 4; // int
   let scratch = 0;
   let scratchSize = 0;
 
@@ -201,6 +202,13 @@ export function bind(instance) {
   }
 
   const getBytes = (at, length) => bytes().slice(at, at + length);
+
+  // ASCII bytes as a string. Node's Buffer makes it at the speed of a copy,
+  // where TextDecoder reads UTF-8 a byte at a time.
+  const getAscii =
+    typeof Buffer === "function" && typeof Buffer.from === "function"
+      ? (at, length) => Buffer.from(w.memory.buffer, at, length).toString("latin1")
+      : (at, length) => decoder.decode(bytes().subarray(at, at + length));
 
   // Whether a text is given as a string (UTF-8 rules) or as bytes (code
   // page 932); anything else is a TypeError.
@@ -448,7 +456,7 @@ export function bind(instance) {
       }
       const out = at + inputLength;
       const statusesAt = out + capacity;
-      const length = this.#calls.editMany(p, this.#raw, at, written - at, count, out, capacity, statusesAt, sizeAt, errorAt) >>> 0;
+      const length = this.#calls.editMany(p, this.#raw, at, written - at, count, out, capacity, statusesAt, sizeAt, asciiAt, errorAt) >>> 0;
       const r = { out, length, statuses: statusesAt };
       if (length === 0xffffffff) {
         try {
@@ -461,7 +469,8 @@ export function bind(instance) {
       const statuses = bytes().slice(r.statuses, r.statuses + count);
       let texts;
       if (string) {
-        texts = decoder.decode(bytes().subarray(r.out, r.out + r.length - 1)).split("\0");
+        const all = int32()[asciiAt >> 2] ? getAscii(r.out, r.length - 1) : decoder.decode(bytes().subarray(r.out, r.out + r.length - 1));
+        texts = all.split("\0");
       } else {
         // One copy out of the module; each result a view of it.
         const all = getBytes(r.out, r.length);

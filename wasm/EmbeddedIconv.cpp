@@ -6,7 +6,6 @@
 // before the C library, these replace its iconv.
 #include <iconv.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -33,40 +32,22 @@ bool IsLead(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && 
 
 unsigned LeadIndex(unsigned char b) { return b <= 0x9F ? b - 0x81 : b - 0xE0 + (0x9F - 0x81 + 1); }
 
-// The code page 932 code of every character above ASCII, sorted by code
-// point: the lowest code that decodes to it, unless glibc says otherwise.
-struct EncodeEntry {
-  std::uint16_t codePoint;
-  std::uint16_t code;  // a single byte is its own value
-};
-
-const std::vector<EncodeEntry>& EncodeTable() {
-  static const std::vector<EncodeEntry> table = [] {
-    std::vector<EncodeEntry> entries;
+// The code page 932 code of every character of the Basic Multilingual Plane,
+// by code point (0: none): the lowest code that decodes to it, unless glibc
+// says otherwise. A single byte is its own value. Made in one pass over the
+// tables on the first conversion, so that the page's first edit is quick.
+const std::vector<std::uint16_t>& EncodeTable() {
+  static const std::vector<std::uint16_t> table = [] {
+    std::vector<std::uint16_t> codes(0x10000);
+    // kDecode runs in the order of the codes: the first seen is the lowest.
     for (unsigned i = 0; i < sizeof kDecode / sizeof kDecode[0]; ++i) {
-      if (kDecode[i] == 0) continue;
+      if (kDecode[i] == 0 || codes[kDecode[i]] != 0) continue;
       const unsigned leadIndex = i / kTrails;
       const unsigned lead = leadIndex <= 0x9F - 0x81 ? 0x81 + leadIndex : 0xE0 + leadIndex - 31;
-      entries.push_back({kDecode[i], static_cast<std::uint16_t>(lead << 8 | (0x40 + i % kTrails))});
+      codes[kDecode[i]] = static_cast<std::uint16_t>(lead << 8 | (0x40 + i % kTrails));
     }
-    // Stable: among codes of the same character, the lowest stays first.
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](EncodeEntry a, EncodeEntry b) { return a.codePoint < b.codePoint; });
-    entries.erase(
-        std::unique(entries.begin(), entries.end(),
-                    [](EncodeEntry a, EncodeEntry b) { return a.codePoint == b.codePoint; }),
-        entries.end());
-    for (const auto& [codePoint, code] : kEncodeExceptions) {
-      const auto at =
-          std::lower_bound(entries.begin(), entries.end(), codePoint,
-                           [](EncodeEntry e, std::uint16_t c) { return e.codePoint < c; });
-      if (at != entries.end() && at->codePoint == codePoint) {
-        at->code = code;
-      } else {
-        entries.insert(at, {codePoint, code});
-      }
-    }
-    return entries;
+    for (const auto& [codePoint, code] : kEncodeExceptions) codes[codePoint] = code;
+    return codes;
   }();
   return table;
 }
@@ -75,10 +56,7 @@ const std::vector<EncodeEntry>& EncodeTable() {
 unsigned Encode(char32_t codePoint) {
   if (codePoint < 0x80) return codePoint;
   if (codePoint > 0xFFFF) return 0;
-  const auto& table = EncodeTable();
-  const auto at = std::lower_bound(table.begin(), table.end(), codePoint,
-                                   [](EncodeEntry e, char32_t c) { return e.codePoint < c; });
-  return at != table.end() && at->codePoint == codePoint ? at->code : 0;
+  return EncodeTable()[codePoint];
 }
 
 // Decodes one strict UTF-8 character at `in`; its length, 0 when invalid,

@@ -31,10 +31,11 @@ void Fail(rvnumedit_error* error, int code, std::string_view message) {
 template <typename Compiled, typename Width, typename Edit>
 std::size_t EditMany(const Compiled* pattern, const Compiled* raw, const char* values,
                      std::size_t values_length, std::size_t count, char* out, std::size_t capacity,
-                     std::uint8_t* statuses, std::size_t* failed_index, rvnumedit_error* error,
-                     Width width, Edit edit) {
+                     std::uint8_t* statuses, std::size_t* failed_index, int* ascii,
+                     rvnumedit_error* error, Width width, Edit edit) {
   const std::size_t rawWidth = width(raw);
   std::string shown;
+  bool allAscii = true;
   std::size_t written = 0;
   std::size_t at = 0;
   for (std::size_t i = 0; i < count; ++i) {
@@ -56,10 +57,12 @@ std::size_t EditMany(const Compiled* pattern, const Compiled* raw, const char* v
         Cp932::AppendUtf8(bytes, shown);
         std::memcpy(out + written, shown.data(), shown.size());
         result = shown.size();
+        allAscii = false;
       }
     } else {
       result = edit(pattern, value.data(), value.size(), out + written, capacity - written, &status,
                     error);
+      allAscii = allAscii && Cp932::SameInCp932(std::string_view(out + written, result));
     }
     if (error->code != RVNUMEDIT_OK || written + result >= capacity) {
       *failed_index = i;
@@ -76,6 +79,7 @@ std::size_t EditMany(const Compiled* pattern, const Compiled* raw, const char* v
     Fail(error, RVNUMEDIT_NULL_ARGUMENT, "the values do not match their count");
     return SIZE_MAX;
   }
+  *ascii = allAscii;
   return written;
 }
 
@@ -88,16 +92,16 @@ extern "C" {
 /// way, and each edit's status flags to statuses[i]. `raw`, when not null, is
 /// a UTF-8 `pattern`'s code page 932 form: values in ASCII are edited under
 /// it, in place, and only a result that needs it is shown in UTF-8. Returns
-/// the bytes written; on a failure returns SIZE_MAX with the error, and the
-/// value's index in *failed_index (`count` when the values do not match
-/// their count).
+/// the bytes written, and in *ascii whether every byte of them is ASCII; on a
+/// failure returns SIZE_MAX with the error, and the value's index in
+/// *failed_index (`count` when the values do not match their count).
 std::size_t rvnumedit_wasm_edit_many(const rvnumedit_pattern* pattern, const rvnumedit_pattern* raw,
                                      const char* values, std::size_t values_length,
                                      std::size_t count, char* out, std::size_t capacity,
                                      std::uint8_t* statuses, std::size_t* failed_index,
-                                     rvnumedit_error* error) {
+                                     int* ascii, rvnumedit_error* error) {
   return EditMany(pattern, raw, values, values_length, count, out, capacity, statuses, failed_index,
-                  error, rvnumedit_pattern_width, rvnumedit_pattern_edit);
+                  ascii, error, rvnumedit_pattern_width, rvnumedit_pattern_edit);
 }
 
 /// rvnumedit_wasm_edit_many under a compiled COBOL picture (and `raw`, its
@@ -106,9 +110,10 @@ std::size_t rvnumedit_wasm_cobol_edit_many(const rvnumedit_cobol_picture* pictur
                                            const rvnumedit_cobol_picture* raw, const char* values,
                                            std::size_t values_length, std::size_t count, char* out,
                                            std::size_t capacity, std::uint8_t* statuses,
-                                           std::size_t* failed_index, rvnumedit_error* error) {
+                                           std::size_t* failed_index, int* ascii,
+                                           rvnumedit_error* error) {
   return EditMany(picture, raw, values, values_length, count, out, capacity, statuses, failed_index,
-                  error, rvnumedit_cobol_picture_width, rvnumedit_cobol_picture_edit);
+                  ascii, error, rvnumedit_cobol_picture_width, rvnumedit_cobol_picture_edit);
 }
 
 /// The code page 932 form of a UTF-8 text, in rvnumedit_wasm_text; 0, or -1
