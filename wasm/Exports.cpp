@@ -98,8 +98,8 @@ extern "C" {
 std::size_t rvnumedit_wasm_edit_many(const rvnumedit_pattern* pattern, const rvnumedit_pattern* raw,
                                      const char* values, std::size_t values_length,
                                      std::size_t count, char* out, std::size_t capacity,
-                                     std::uint8_t* statuses, std::size_t* failed_index,
-                                     int* ascii, rvnumedit_error* error) {
+                                     std::uint8_t* statuses, std::size_t* failed_index, int* ascii,
+                                     rvnumedit_error* error) {
   return EditMany(pattern, raw, values, values_length, count, out, capacity, statuses, failed_index,
                   ascii, error, rvnumedit_pattern_width, rvnumedit_pattern_edit);
 }
