@@ -2,7 +2,8 @@
 // The tester page's behaviour, as the window's: the result follows the two
 // boxes, Enter and 変換実行 convert, hovering the result tells its width and
 // what the edit did, 終了 closes the page where the browser lets it. Runs
-// inside web/build.mjs's script, after core.js, with `wasmBase64` defined.
+// inside web/build.mjs's second script, at the end of the body, with
+// `library` defined by the first (load.js): { api } or { error }.
 
 const $ = (id) => document.getElementById(id);
 const valueBox = $("value");
@@ -182,27 +183,10 @@ for (const box of [valueBox, patternBox]) {
   });
 }
 
-function wasmFromBase64(text) {
-  if (Uint8Array.fromBase64) return Uint8Array.fromBase64(text);
-  const binary = atob(text);
-  const bytes = new Uint8Array(binary.length);
-  for (let i = 0; i < binary.length; ++i) bytes[i] = binary.charCodeAt(i);
-  return bytes;
-}
-
 (async () => {
   try {
-    // Compiled at once where the browser allows it on this thread (the
-    // module is small), so the form converts from its first paint.
-    const bytes = wasmFromBase64(wasmBase64);
-    let module;
-    try {
-      module = new WebAssembly.Module(bytes);
-    } catch (e) {
-      if (!(e instanceof RangeError)) throw e;
-      module = await WebAssembly.compile(bytes);
-    }
-    api = bind(new WebAssembly.Instance(module, wasmImports(module)));
+    if (library.error) throw library.error;
+    api = library.api instanceof Promise ? await library.api : library.api;
     document.documentElement.dataset.ready = "true";
     // A link may carry the boxes' texts: index.html#value=-12&pattern=---9.
     const given = new URLSearchParams(location.hash.slice(1));

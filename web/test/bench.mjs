@@ -5,8 +5,9 @@
 //     Intl.NumberFormat('ja-JP', {minimumFractionDigits: 2}) over the same
 //     numbers into an array, as editMany gives its results; and one edit a
 //     call against one format a call;
-//   - the page, opened in headless Chromium until its first result shows,
-//     against a blank page with the same fonts, interleaved, medians.
+//   - the page, opened in headless Chromium until its first result is laid
+//     out, against a blank page with the same fonts until its text is,
+//     interleaved, medians.
 //   node --expose-gc bench.mjs PACKAGE_DIR PAGE.html [--page-runs N]
 import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
@@ -89,7 +90,12 @@ report("editMany, 1,000,000 values", median(many), median(intl));
 report("edit, one call a value, 200,000 values", median(single), median(singleIntl));
 
 // The page until its first result shows, against a blank page with the
-// same fonts (its text in both), each opened afresh from file://.
+// same fonts (its text in both), each opened afresh from file://: the time
+// from the start of its navigation, by the page's own clock, to its first
+// result (the boxes given by the link) or, for the blank page, its load.
+// Either is then laid out, in its fonts, before the time is taken: a page
+// is shown only once it is, and a blank page lays out its text only when
+// it is about to paint, after its load.
 const blankDir = mkdtempSync(join(tmpdir(), "rvnumedit-blank-"));
 const blank = join(blankDir, "blank.html");
 writeFileSync(
@@ -100,18 +106,20 @@ writeFileSync(
 <script>addEventListener("load", () => performance.mark("blank-loaded"));</script></body></html>`,
 );
 const { context, close } = await launch();
+await context.addInitScript(() => {
+  const mark = performance.mark.bind(performance);
+  performance.mark = (...args) => {
+    document.documentElement.getBoundingClientRect(); // style and layout, now
+    return mark(...args);
+  };
+});
 try {
-  // Measured by the page's own clock from the start of its navigation, to
-  // its first result (the boxes given by the link) or, for the blank page,
-  // its load; either with its fonts ready.
   const open = async (url, mark) => {
     const tab = await context.newPage();
     await tab.goto(url);
     const ms = await tab.evaluate(async (mark) => {
       while (performance.getEntriesByName(mark).length === 0) await new Promise((r) => setTimeout(r, 5));
-      await document.fonts.ready;
-      const fonts = performance.now();
-      return Math.max(performance.getEntriesByName(mark)[0].startTime, fonts);
+      return performance.getEntriesByName(mark)[0].startTime;
     }, mark);
     await tab.close();
     return ms;
