@@ -4,10 +4,10 @@
 #include "CobolPicture.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 
 #include "CobolOps.h"
+#include "Cp932Bytes.h"
 
 namespace RV_COM6B::Cobol {
 
@@ -38,9 +38,7 @@ std::string Quote(char c) {
   const auto byte = static_cast<unsigned char>(c);
   if (byte == 0x5C) return "'\\'";
   if (byte > 0x20 && byte < 0x7F) return std::string("'") + c + "'";
-  char hex[16];
-  std::snprintf(hex, sizeof hex, "byte 0x%02X", byte);
-  return hex;
+  return "byte 0x" + Cp932::detail::Hex(byte, 2);
 }
 
 std::string Name(const Sym& s) {

@@ -7,7 +7,6 @@
 
 #include <cerrno>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <utility>
 
@@ -141,9 +140,7 @@ bool Printable(char32_t c) {
 // The message for a character with no code page 932 form: its code, the
 // character itself where it shows, and its place (1-based, in characters).
 std::string UnmappableMessage(std::string_view utf8, char32_t c, std::size_t character) {
-  char code[16];
-  std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
-  std::string message = code;
+  std::string message = "U+" + detail::Hex(c, 4);
   if (Printable(c)) {
     message += " \xC2\xAB";  // «
     message += utf8;

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The small pieces of code page 932 and UTF-8 knowledge that the library and
 // its front ends share: the classes of a double-byte character's bytes, the
-// quick test that a text is ASCII and needs no conversion, and a UTF-8
-// encoder for one code point. Header only, no dependencies; not installed.
+// quick test that a text is ASCII and needs no conversion, a UTF-8 encoder
+// for one code point, and the hexadecimal of the messages. Header only, no dependencies; not installed.
 #pragma once
 
 #include <cstddef>
@@ -88,6 +88,17 @@ inline void AppendUtf8CodePoint(char32_t c, std::string& out) {
     out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
     out += static_cast<char>(0x80 | (c & 0x3F));
   }
+}
+
+/// `value` in upper-case hexadecimal, `digits` digits at least: what the
+/// messages show of a byte or a code point.
+inline std::string Hex(std::uint32_t value, int digits) {
+  std::string text;
+  do {
+    text.insert(text.begin(), "0123456789ABCDEF"[value & 15]);
+    value >>= 4;
+  } while (--digits > 0 || value != 0);
+  return text;
 }
 
 }  // namespace Cp932::detail

@@ -21,10 +21,7 @@ using detail::Layout;
 bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsLower(char c) { return c >= 'a' && c <= 'z'; }
 
-std::string Hex(unsigned char c) {
-  static constexpr char kDigits[] = "0123456789ABCDEF";
-  return std::string("0x") + kDigits[c >> 4] + kDigits[c & 15];
-}
+std::string Hex(unsigned char c) { return "0x" + Cp932::detail::Hex(c, 2); }
 
 // "'B' is a plain digit position" or "'BB' are 2 plain digit positions".
 std::string Positions(std::string_view run, std::string_view kind) {
