@@ -2,8 +2,8 @@
 // The small pieces of code page 932 and UTF-8 knowledge that the library and
 // its front ends share: the classes of a double-byte character's bytes, the
 // quick test that a text is ASCII and needs no conversion, a UTF-8 encoder
-// for one code point, and the hexadecimal of the messages. Header only, no dependencies; not
-// installed.
+// for one code point, and the hexadecimal of the messages. Header only, no
+// dependencies; not installed.
 #pragma once
 
 #include <cstddef>
