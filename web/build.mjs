@@ -1,19 +1,21 @@
 // SPDX-License-Identifier: MIT
 // Makes the tester page, one self-contained index.html: the style, the
 // library's JavaScript (core.js, as a classic script) with the WebAssembly
-// module in base64 and its loader, and the page's script, all inline. So the page opens from
+// module, deflated, in base64 and its loader, and the page's script, all
+// inline. So the page opens from
 // file://, where Chromium refuses ES modules and fetching the module, and
 // asks for nothing after loading; its Content-Security-Policy, by the
 // inline parts' hashes, lets nothing else in.
-//   node web/build.mjs rvnumedit.wasm js/core.js out/index.html
+//   node web/build.mjs rvnumedit.wasm inflate.wasm js/core.js out/index.html
 import { createHash } from "node:crypto";
 import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
+import { deflateRawSync } from "node:zlib";
 
-const [wasmPath, corePath, outPath] = process.argv.slice(2);
+const [wasmPath, inflatePath, corePath, outPath] = process.argv.slice(2);
 if (!outPath) {
-  console.error("usage: node web/build.mjs RVNUMEDIT.WASM CORE.JS OUT/index.html");
+  console.error("usage: node web/build.mjs RVNUMEDIT.WASM INFLATE.WASM CORE.JS OUT/index.html");
   process.exit(2);
 }
 const here = dirname(fileURLToPath(import.meta.url));
@@ -23,11 +25,16 @@ const read = (path) => readFileSync(path, "utf8");
 // The first script, in the head, loads the library (load.js) before the
 // form is read; the second, at the end of the body, is the page's own.
 const core = read(corePath).replace(/^export /gm, "");
+// The module deflated: a page is read at a cost by the byte, and the
+// inflater (Inflate.cpp) makes it whole again in a fraction of that.
+const wasm = readFileSync(wasmPath);
 const library = [
   "const library = (() => {",
   '"use strict";',
   core,
-  `const wasmBase64 = "${readFileSync(wasmPath).toString("base64")}";`,
+  `const wasmBase64 = "${deflateRawSync(wasm, { level: 9 }).toString("base64")}";`,
+  `const wasmSize = ${wasm.length};`,
+  `const inflateBase64 = "${readFileSync(inflatePath).toString("base64")}";`,
   read(join(here, "load.js")),
   "try {",
   "  return { api: load() };",

@@ -2,8 +2,10 @@
 // Loads the library as the page's head is read, before the form: the
 // module is compiled and instantiated while there is nothing to lay out
 // yet, and the form converts from its first paint. Runs inside
-// web/build.mjs's first script, after core.js, with `wasmBase64` defined;
-// gives the library's interface, or a promise of it, or throws.
+// web/build.mjs's first script, after core.js, with the module deflated in
+// `wasmBase64` (`wasmSize` bytes whole) and the inflater's module in
+// `inflateBase64`; gives the library's interface, or a promise of it, or
+// throws.
 
 function wasmFromBase64(text) {
   if (Uint8Array.fromBase64) return Uint8Array.fromBase64(text);
@@ -13,8 +15,20 @@ function wasmFromBase64(text) {
   return bytes;
 }
 
+// The library's module, inflated: a view of the inflater's memory.
+function moduleBytes() {
+  const inflater = new WebAssembly.Instance(new WebAssembly.Module(wasmFromBase64(inflateBase64))).exports;
+  const packed = wasmFromBase64(wasmBase64);
+  const at = inflater.inflate_room(packed.length + wasmSize);
+  if (!at) throw new RangeError("out of memory");
+  new Uint8Array(inflater.memory.buffer).set(packed, at);
+  const length = inflater.inflate_raw(at, packed.length, at + packed.length, wasmSize) >>> 0;
+  if (length !== wasmSize) throw new Error("the page's module is damaged");
+  return new Uint8Array(inflater.memory.buffer, at + packed.length, length);
+}
+
 function load() {
-  const bytes = wasmFromBase64(wasmBase64);
+  const bytes = moduleBytes();
   const instantiate = (module) => bind(new WebAssembly.Instance(module, wasmImports(module)));
   // At once where the browser compiles on this thread (the module is
   // small); else in the background.
