@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,5 +37,12 @@ struct BlockOptions {
 /// converter can be opened, and std::bad_alloc when out of memory.
 std::size_t EditBlock(std::string_view block, const BlockOptions& options, bool start,
                       std::string& out, std::vector<LineError>& errors);
+
+/// As EditBlock, but writes the results to `file` as numedit writes its
+/// output, Output::kBlock bytes or so at a time, and holds no more of them.
+/// A failed write stops the edit, and `writeError` receives its error
+/// number (else 0); the lines read up to then are returned.
+std::size_t EditBlockTo(std::FILE* file, std::string_view block, const BlockOptions& options,
+                        bool start, std::vector<LineError>& errors, int& writeError);
 
 }  // namespace NumEditCli

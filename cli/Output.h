@@ -35,6 +35,8 @@ class Output {
   void AppendShownEscaped(std::string_view result, bool raw);
   /// True once a write has failed: nothing more reaches the file.
   bool Failed() const { return error_ != 0; }
+  /// The error number of the first failed write, or 0.
+  int Error() const { return error_; }
   /// Flushes everything and returns `status`; after a failed write, reports
   /// it on `err` (kWriteFailed: reason) and returns 1.
   int Finish(std::FILE* err, int status = 0);

@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: MIT
-// edit_batch: a block of VALUE<TAB>PATTERN lines edited by numedit's line engine, with the GIL let
-// go.
+// edit_batch and edit_batch_to: a block of VALUE<TAB>PATTERN lines edited by numedit's line engine,
+// with the GIL let go.
 #include "Batch.h"
 
-#include <optional>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -22,13 +25,14 @@ py::object Text(std::string_view text) {
   return py::reinterpret_steal<py::object>(str);
 }
 
-}  // namespace
-
-py::tuple EditBatch(py::handle block, bool start, bool raw, bool status, bool strict, bool header,
-                    py::handle pattern) {
+void CheckBlock(py::handle block) {
   if (!PyBytes_Check(block.ptr())) {
     throw py::type_error(std::string("block must be bytes, not ") + TypeName(block));
   }
+}
+
+NumEditCli::BlockOptions OptionsOf(bool raw, bool status, bool strict, bool header,
+                                   py::handle pattern) {
   NumEditCli::BlockOptions options;
   options.raw = raw;
   options.status = status;
@@ -45,6 +49,23 @@ py::tuple EditBatch(py::handle block, bool start, bool raw, bool status, bool st
                            TypeName(pattern));
     }
   }
+  return options;
+}
+
+py::list Problems(const std::vector<NumEditCli::LineError>& errors) {
+  py::list problems;
+  for (const NumEditCli::LineError& error : errors) {
+    problems.append(py::make_tuple(error.line, Text(error.message)));
+  }
+  return problems;
+}
+
+}  // namespace
+
+py::tuple EditBatch(py::handle block, bool start, bool raw, bool status, bool strict, bool header,
+                    py::handle pattern) {
+  CheckBlock(block);
+  const NumEditCli::BlockOptions options = OptionsOf(raw, status, strict, header, pattern);
   const py::object held = py::reinterpret_borrow<py::object>(block);  // readable without the GIL
   std::string out;
   // Room for results a little longer than their lines, made once: growing
@@ -62,11 +83,46 @@ py::tuple EditBatch(py::handle block, bool start, bool raw, bool status, bool st
     }
   }
   if (!refused.empty()) throw py::value_error(refused);
-  py::list problems;
-  for (const NumEditCli::LineError& error : errors) {
-    problems.append(py::make_tuple(error.line, Text(error.message)));
+  return py::make_tuple(Bytes(out), lines, Problems(errors));
+}
+
+py::tuple EditBatchTo(int fd, py::handle block, bool start, bool raw, bool status, bool strict,
+                      bool header, py::handle pattern) {
+  CheckBlock(block);
+  const NumEditCli::BlockOptions options = OptionsOf(raw, status, strict, header, pattern);
+  const py::object held = py::reinterpret_borrow<py::object>(block);  // readable without the GIL
+  std::vector<NumEditCli::LineError> errors;
+  std::size_t lines = 0;
+  std::string refused;  // a pattern or converter the engine refuses
+  int error = 0;        // of opening or writing the file
+  {
+    py::gil_scoped_release release;
+    // A stream of its own over the descriptor, which it shares the file
+    // position with; closing it leaves `fd` open.
+    const int copy = dup(fd);
+    std::FILE* file = copy < 0 ? nullptr : fdopen(copy, "wb");
+    if (file == nullptr) {
+      error = errno;
+      if (copy >= 0) close(copy);
+    } else {
+      try {
+        lines = NumEditCli::EditBlockTo(file, BytesOf(held), options, start, errors, error);
+      } catch (const std::invalid_argument& problem) {
+        refused = problem.what();
+      } catch (...) {
+        std::fclose(file);
+        throw;
+      }
+      if (std::fclose(file) != 0 && error == 0) error = errno;
+    }
   }
-  return py::make_tuple(Bytes(out), lines, problems);
+  if (!refused.empty()) throw py::value_error(refused);
+  if (error != 0) {
+    errno = error;
+    PyErr_SetFromErrno(PyExc_OSError);
+    throw py::error_already_set();
+  }
+  return py::make_tuple(lines, Problems(errors));
 }
 
 }  // namespace RvNumEditPy

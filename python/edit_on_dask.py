@@ -6,7 +6,7 @@ Usage: python/edit_on_dask.py [--scheduler ADDRESS | --workers N]
            [--raw] [--status] [--strict] [--header] [--pattern P] OUTDIR FILE...
 
 Each FILE is read in blocks of whole lines; the workers edit every block with
-numedit's own line engine (rvnumedit.edit_batch), and OUTDIR/<name of FILE>
+numedit's own line engine (rvnumedit.edit_batch_to), and OUTDIR/<name of FILE>
 receives byte for byte what `numedit --batch [options] FILE` prints. A line
 numedit cannot edit gives an empty result line and a message on stderr, and
 the exit status is then 1; a file in UTF-16 is refused whole, as numedit
@@ -32,9 +32,12 @@ import sys
 
 # Dask is imported where it is used, so that a run refused is refused at once.
 
-# Input bytes a block: large enough that a worker's time goes to editing,
-# small enough to stay in the processor's caches.
-BLOCK_SIZE = 2**20
+# Input bytes a block (8 MiB). Each block costs the client, the scheduler
+# and its worker a few milliseconds besides the editing, so blocks are
+# large; a worker holds no more than the block's input, as numedit's line
+# engine edits it 64 KiB at a time and writes the results as it goes. A file
+# of 16 MB is still shared out between two workers.
+BLOCK_SIZE = 2**23
 
 
 class Refused(Exception):
@@ -44,14 +47,20 @@ class Refused(Exception):
 def read_lines(path, offset, size):
     """The lines of `path` that start in its bytes [offset, offset + size)."""
     with open(path, "rb") as file:
+        begin = offset
         if offset:
             file.seek(offset - 1)
             file.readline()  # the line under way at `offset` is the block before's
-        begin = file.tell()
-        block = file.read(max(0, offset + size - begin))
-        if block and not block.endswith(b"\n"):
-            block += file.readline()
-        return block
+            begin = file.tell()
+        # The block ends with the line under way at its last byte: found
+        # first, so that the block is read in one piece and never copied.
+        end = begin
+        if begin < offset + size:
+            file.seek(offset + size - 1)
+            file.readline()
+            end = file.tell()
+        file.seek(begin)
+        return file.read(end - begin)
 
 
 def edit_block(path, offset, size, options, part, temporary):
@@ -61,22 +70,22 @@ def edit_block(path, offset, size, options, part, temporary):
     The worker reads the block and writes its result itself, so that only a
     few numbers travel back. Returns (lines read, [(line within the block,
     message)]); line 0 is a problem of the whole input (UTF-16), which then
-    has no result and writes no part. `temporary` is the file the client
+    has no result and leaves no part. `temporary` is the file the client
     gathers the parts into: where it is gone, the run was given up while
     this block was under way, and the part is removed again.
     """
     import rvnumedit
 
-    text, count, problems = rvnumedit.edit_batch(read_lines(path, offset, size),
-                                                 start=offset == 0, **options)
-    if any(number == 0 for number, _ in problems):
-        return count, problems
-    with open(part, "xb") as file:
-        file.write(text)
+    descriptor = os.open(part, os.O_WRONLY | os.O_CREAT | os.O_EXCL, 0o666)
+    try:
+        count, problems = rvnumedit.edit_batch_to(descriptor, read_lines(path, offset, size),
+                                                  start=offset == 0, **options)
+    finally:
+        os.close(descriptor)
     # The part exists before this look: a client that gave up removed
     # `temporary` first and then removes every part it finds, this one
     # among them, or this look finds `temporary` gone.
-    if not os.path.exists(temporary):
+    if any(number == 0 for number, _ in problems) or not os.path.exists(temporary):
         remove(part)
     return count, problems
 
@@ -236,10 +245,10 @@ def local_cluster(workers):
     import distributed
 
     # Dask starts its workers with MALLOC_TRIM_THRESHOLD_ set, which also
-    # fixes glibc's mmap threshold at 128 KiB: every block and every result
-    # is then a fresh mmap whose pages fault in one by one, and a worker
-    # edits at a third of the speed. The workers here hold a few blocks at
-    # most, so glibc's own adaptive thresholds serve them better.
+    # fixes glibc's mmap threshold at 128 KiB: every block read is then a
+    # fresh mmap whose pages fault in one by one, and a worker takes half as
+    # long again. The workers here hold a block or two at most, so glibc's
+    # own adaptive thresholds serve them better.
     environ = {name: value
                for name, value in dask.config.get("distributed.nanny.pre-spawn-environ").items()
                if name != "MALLOC_TRIM_THRESHOLD_"}

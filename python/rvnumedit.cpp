@@ -104,6 +104,26 @@ The whole block is edited in C++ with the GIL released.
 (b' -1,234.50\n 12\n\n', 3, [(3, 'more than one tab')])
 )");
 
+  m.def(
+      "edit_batch_to", &RvNumEditPy::EditBatchTo, py::arg("fd"), py::arg("block"), py::kw_only(),
+      py::arg("start") = true, py::arg("raw") = false, py::arg("status") = false,
+      py::arg("strict") = false, py::arg("header") = false, py::arg("pattern") = py::none(),
+      R"(edit_batch_to(fd: int, block: bytes, *, start: bool = True, raw: bool = False, status: bool = False, strict: bool = False, header: bool = False, pattern: str | bytes | None = None) -> tuple[int, list[tuple[int, str]]]
+
+Edits the lines of `block` as edit_batch does, and writes the results to the
+open file descriptor `fd`, at its current position, as numedit writes its
+output: 64 KiB or so at a time, never the whole result in memory.
+
+Returns (lines, problems), as edit_batch does. Input that is UTF-16 gives
+the message as line 0 and writes nothing. A failed write raises OSError;
+what was written before it stays written.
+
+>>> import os, tempfile
+>>> with tempfile.TemporaryFile() as file:
+...     edit_batch_to(file.fileno(), b"-1234.5\t---,--9.99\n1\t2\t3\n"), os.pread(file.fileno(), 99, 0)
+((2, [(2, 'more than one tab')]), b' -1,234.50\n\n')
+)");
+
   py::class_<Pattern>(m, "NumEditPattern", R"(A pattern analysed once, to edit many values.
 
 A str pattern edits str values, a bytes pattern bytes values, and either

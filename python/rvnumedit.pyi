@@ -36,6 +36,15 @@ def edit_batch(block: bytes, *, start: bool = True, raw: bool = False, status: b
 
     Line 0 is a problem of the whole input (UTF-16), which then has no results."""
 
+def edit_batch_to(fd: int, block: bytes, *, start: bool = True, raw: bool = False,
+                  status: bool = False, strict: bool = False, header: bool = False,
+                  pattern: str | bytes | None = None) -> tuple[int, list[tuple[int, str]]]:
+    """Edits the lines of `block` as edit_batch does, writing the results to
+    the file descriptor `fd` rather than returning them: (lines read,
+    [(line within the block, problem)]).
+
+    Line 0 is a problem of the whole input (UTF-16), which then writes nothing."""
+
 class NumEditPattern(Generic[AnyStr]):
     """A pattern analysed once, to edit many values of its own kind."""
 

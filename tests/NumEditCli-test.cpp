@@ -8,6 +8,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -1266,6 +1268,69 @@ TEST(NumEditCli, EditBlockIsBatchInMemory) {
       EXPECT_EQ(err, expected.err);
     }
   }
+}
+
+// Over a block longer than the stretch of lines the engine copies at a time,
+// with lines across its ends and one line longer than a stretch, EditBlock
+// and EditBlockTo (into a file) both give numedit --batch's output, however
+// the block is cut; a write that fails stops EditBlockTo with its error.
+TEST(NumEditCli, EditBlockToWritesWhatEditBlockGives) {
+  std::string input;
+  for (int n = 0; input.size() < 300000; ++n) {
+    if (n == 5000) input += std::string(100000, '7') + "\tZZ9\n";
+    input += n % 500 == 0 ? "1\t2\t3\n"
+             : n % 7 == 0 ? std::to_string(n) + ".5\t---,--9.99\r\n"
+                          : "-" + std::to_string(n * 37) + "\tZZZ,ZZ9\n";
+  }
+  input += "12\tZZ9";  // no newline at the end
+  const Outcome expected = RunCommand({"--batch"}, input);
+  ASSERT_NE(expected.err, "");
+  const std::size_t total =
+      static_cast<std::size_t>(std::count(input.begin(), input.end(), '\n')) + 1;
+  const auto messages = [](const std::vector<NumEditCli::LineError>& errors, std::size_t before) {
+    std::string err;
+    for (const NumEditCli::LineError& error : errors) {
+      err += "numedit: line " + std::to_string(before + error.line) + ": " + error.message + "\n";
+    }
+    return err;
+  };
+  // Not cut, cut before the long line, and cut after it.
+  for (const std::size_t cut :
+       {input.size(), input.find('\n', 65536) + 1, input.rfind('\n', input.size() - 1000) + 1}) {
+    SCOPED_TRACE(testing::Message() << "cut at byte " << cut);
+    const std::string_view first = std::string_view(input).substr(0, cut);
+    const std::string_view second = std::string_view(input).substr(cut);
+    std::string out;
+    std::vector<NumEditCli::LineError> errors, more;
+    const std::size_t lines = NumEditCli::EditBlock(first, {}, true, out, errors);
+    EXPECT_EQ(lines + NumEditCli::EditBlock(second, {}, false, out, more), total);
+    EXPECT_EQ(out, expected.out);
+    EXPECT_EQ(messages(errors, 0) + messages(more, lines), expected.err);
+
+    std::FILE* file = std::tmpfile();
+    ASSERT_NE(file, nullptr);
+    int writeError = -1;
+    errors.clear();
+    more.clear();
+    EXPECT_EQ(NumEditCli::EditBlockTo(file, first, {}, true, errors, writeError), lines);
+    EXPECT_EQ(writeError, 0);
+    NumEditCli::EditBlockTo(file, second, {}, false, more, writeError);
+    EXPECT_EQ(writeError, 0);
+    std::rewind(file);
+    std::string written(expected.out.size() + 1, '\0');
+    written.resize(std::fread(written.data(), 1, written.size(), file));
+    std::fclose(file);
+    EXPECT_EQ(written, expected.out);
+    EXPECT_EQ(messages(errors, 0) + messages(more, lines), expected.err);
+  }
+
+  std::FILE* full = std::fopen("/dev/full", "wb");
+  ASSERT_NE(full, nullptr);
+  std::vector<NumEditCli::LineError> errors;
+  int writeError = 0;
+  EXPECT_LT(NumEditCli::EditBlockTo(full, input, {}, true, errors, writeError), total / 2);
+  EXPECT_EQ(writeError, ENOSPC);
+  std::fclose(full);
 }
 
 // The built program, through a shell: arguments, standard input, exit status.

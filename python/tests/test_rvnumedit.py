@@ -5,6 +5,7 @@ import ast
 import concurrent.futures
 import copy
 import doctest
+import errno
 import gc
 import itertools
 import os
@@ -179,7 +180,7 @@ def test_agrees_with_numedit_on_generated_bytes(batch):
     pytest.param({"pattern": "---,--9.99", "header": True}, False, id="pattern-header"),
     pytest.param({"pattern": b"\\\\\\,\\\\9", "raw": True}, True, id="raw-pattern"),
 ])
-def test_edit_batch_is_numedit_batch_over_blocks(options, raw, numedit):
+def test_edit_batch_is_numedit_batch_over_blocks(options, raw, numedit, tmp_path):
     rng = random.Random(22)
     values = generated_texts(rng, VALUE_CHARS, 3000)
     patterns = generated_texts(rng, PATTERN_CHARS, 100)
@@ -200,16 +201,21 @@ def test_edit_batch_is_numedit_batch_over_blocks(options, raw, numedit):
     said = [(int(n), message) for n, message in
             re.findall(r"^numedit: line (\d+): (.*)$", done.stderr.decode(), re.M)]
     assert said
-    # Cut at line ends anywhere, the blocks give numedit's output and messages.
+    # Cut at line ends anywhere, the blocks give numedit's output and messages,
+    # returned by edit_batch and written to a file by edit_batch_to.
     cuts = sorted(rng.sample([i + 1 for i, byte in enumerate(data) if byte == 10], 5))
     out, problems, lines_before = b"", [], 0
-    for index, (begin, end) in enumerate(zip([0] + cuts, cuts + [len(data)])):
-        text, count, block_problems = rvnumedit.edit_batch(data[begin:end], start=index == 0,
-                                                           **options)
-        out += text
-        problems += [(lines_before + n, message) for n, message in block_problems]
-        lines_before += count
+    with open(tmp_path / "out", "wb") as file:
+        for index, (begin, end) in enumerate(zip([0] + cuts, cuts + [len(data)])):
+            text, count, block_problems = rvnumedit.edit_batch(data[begin:end], start=index == 0,
+                                                               **options)
+            assert rvnumedit.edit_batch_to(file.fileno(), data[begin:end], start=index == 0,
+                                           **options) == (count, block_problems)
+            out += text
+            problems += [(lines_before + n, message) for n, message in block_problems]
+            lines_before += count
     assert out == done.stdout
+    assert (tmp_path / "out").read_bytes() == done.stdout
     assert problems == said
     assert lines_before == data.count(b"\n") + 1
 
@@ -224,6 +230,23 @@ def test_edit_batch_refuses_what_numedit_refuses(numedit):
         rvnumedit.edit_batch(b"1\n", pattern="€9")
     with pytest.raises(TypeError, match="^block must be bytes, not str$"):
         rvnumedit.edit_batch("1\tZZ9\n")
+
+
+def test_edit_batch_to_writes_nothing_for_utf16_and_raises_a_failed_write(tmp_path):
+    utf16 = "12\tZZ9\n".encode("utf-16-le")
+    message = rvnumedit.edit_batch(utf16)[2][0][1]
+    with open(tmp_path / "out", "wb") as file:
+        assert rvnumedit.edit_batch_to(file.fileno(), utf16) == (1, [(0, message)])
+        with pytest.raises(ValueError, match="^PATTERN: U\\+20AC"):
+            rvnumedit.edit_batch_to(file.fileno(), b"1\n", pattern="€9")
+    assert (tmp_path / "out").read_bytes() == b""
+    with open("/dev/full", "wb") as full:
+        with pytest.raises(OSError) as raised:
+            rvnumedit.edit_batch_to(full.fileno(), b"1\tZZ9\n" * 100000)
+    assert raised.value.errno == errno.ENOSPC
+    with pytest.raises(OSError) as raised:
+        rvnumedit.edit_batch_to(-1, b"1\tZZ9\n")
+    assert raised.value.errno == errno.EBADF
 
 
 @pytest.mark.parametrize("pattern,width", [
