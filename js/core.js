@@ -405,15 +405,15 @@ export function bind(instance) {
       const p = this.#live();
       if (!Array.isArray(values)) throw new TypeError("editMany: expected an array of values");
       const string = this.#string;
-      for (let i = 0; i < values.length; ++i) {
+      const count = values.length;
+      let inputLength = count;
+      for (let i = 0; i < count; ++i) {
         const v = values[i];
         if (string ? typeof v !== "string" : !(v instanceof Uint8Array)) this.#same(v, `VALUE ${i}`);
+        inputLength += (string ? 3 : 1) * v.length;
       }
-      const count = values.length;
       if (count === 0) return { texts: [], statuses: new Uint8Array(0) };
       const perResult = (string ? 3 : 1) * this.#width + 1;
-      let inputLength = count;
-      for (let i = 0; i < count; ++i) inputLength += (string ? 3 : 1) * values[i].length;
       const capacity = count * perResult + 1;
       const at = reserve(inputLength + capacity + count);
       // Each value ends with a NUL; one with a NUL inside ends there, as in
