@@ -17,7 +17,8 @@
 #     postgresql-15-rvnumedit, extracted in the server's folders, and edits
 #     with it; the package depends on postgresql-15 and not on librvnumedit1;
 #   - hardening-check passes on both programs, the shared library, the
-#     Python module and the PostgreSQL module;
+#     Python module and the PostgreSQL module (fortified functions: on the
+#     two that call any the compiler fortifies);
 #   - lintian, with its informational and pedantic tags, reports no error
 #     and no warning, and no hardening-no-bindnow.
 # usage: tests/package-check.sh PACKAGE.deb...
@@ -173,9 +174,17 @@ pgmodule=$tmp/postgresql-15-rvnumedit/usr/lib/postgresql/15/lib/rvnumedit.so
 # Full hardening. Debian 12's C library start files (Scrt1.o, crti.o) carry
 # no IBT/SHSTK marking, so no program or library linked on it can show
 # control-flow protection, however it is compiled: that one check is off.
+# Fortified functions: numedit, the library and the Python module call no C
+# library function that the compiler had to fortify (each size is unknown
+# to it, or proven to fit), which hardening-check reports as "only
+# unprotected functions". The same flags built the window (C++) and the
+# PostgreSQL module (C), where it finds protected ones: those two show
+# that the flags are in force.
 elves="$bin/numedit $bin/RvNumEditP $(realpath "$library") $module $pgmodule"
 echo "hardening-check:"
-hardening-check --nocfprotection $elves || fail "hardening-check fails"
+hardening-check --nocfprotection --nofortify $elves || fail "hardening-check fails"
+echo "hardening-check, fortified functions:"
+hardening-check --nocfprotection "$bin/RvNumEditP" "$pgmodule" || fail "hardening-check fails"
 
 echo "lintian -I --pedantic:"
 lintian -I --pedantic --fail-on error,warning "$tmp"/*.deb >"$tmp/lintian.log" 2>&1 ||
