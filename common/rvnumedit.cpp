@@ -103,6 +103,18 @@ int CodeOf(Cp932::Problem problem) {
   return RVNUMEDIT_INTERNAL_ERROR;
 }
 
+// The routine's bytes of the UTF-8 text `utf8` (`name` in the message), in
+// `storage` where they differ from it; false with the error set.
+bool RoutineBytes(const char* name, std::string_view utf8, std::string& storage,
+                  std::string_view& bytes, rvnumedit_error* error) {
+  std::string message;
+  Cp932::Problem problem;
+  storage.clear();
+  if (RV_COM6B::detail::ToRoutine(name, utf8, storage, bytes, message, problem)) return true;
+  Fail(error, CodeOf(problem), message);
+  return false;
+}
+
 unsigned Flags(const EditStatus& status) {
   return (status.overflow ? RVNUMEDIT_OVERFLOW : 0u) |
          (status.noSignRoom ? RVNUMEDIT_NO_SIGN_ROOM : 0u) |
@@ -188,16 +200,9 @@ std::size_t EditOnce(bool utf8, const char* value, std::size_t value_length, con
       return 0;
     }
     Scratch& scratch = ThreadScratch();
-    if (utf8) {
-      std::string message;
-      Cp932::Problem problem;
-      scratch.value.clear();
-      scratch.pattern.clear();
-      if (!RV_COM6B::detail::ToRoutine("VALUE", v, scratch.value, v, message, problem) ||
-          !RV_COM6B::detail::ToRoutine("PATTERN", p, scratch.pattern, p, message, problem)) {
-        Fail(error, CodeOf(problem), message);
-        return 0;
-      }
+    if (utf8 && (!RoutineBytes("VALUE", v, scratch.value, v, error) ||
+                 !RoutineBytes("PATTERN", p, scratch.pattern, p, error))) {
+      return 0;
     }
     EditStatus s;
     const std::string result = RV_COM6B::NumEditStr(v, p, s);
@@ -232,14 +237,8 @@ std::size_t EditOnce(bool utf8, const char* value, std::size_t value_length, con
       return width;
     }
     Scratch& scratch = ThreadScratch();
-    std::string message;
-    Cp932::Problem problem;
     std::string_view bytes;
-    scratch.value.clear();
-    if (!RV_COM6B::detail::ToRoutine("VALUE", v, scratch.value, bytes, message, problem)) {
-      Fail(error, CodeOf(problem), message);
-      return 0;
-    }
+    if (!RoutineBytes("VALUE", v, scratch.value, bytes, error)) return 0;
     EditStatus s;
     scratch.result.clear();
     pattern->raw.EditTo(bytes, scratch.result, s);
@@ -250,40 +249,27 @@ std::size_t EditOnce(bool utf8, const char* value, std::size_t value_length, con
   });
 }
 
+// The pattern's bytes: `pattern` itself, or with `utf8` its code page 932
+// form in `storage`; false with the error set.
+bool PatternOf(const char* pattern, std::size_t pattern_length, bool utf8, std::string& storage,
+               std::string_view& bytes, rvnumedit_error* error) {
+  if (!Text("PATTERN", pattern, pattern_length, bytes, error)) return false;
+  return !utf8 || RoutineBytes("PATTERN", bytes, storage, bytes, error);
+}
+
 // A compiled pattern of code page 932 bytes, or of UTF-8 when `utf8`.
 rvnumedit_pattern* Create(const char* pattern, size_t pattern_length, bool utf8,
                           rvnumedit_error* error) {
   return Guarded(error, static_cast<rvnumedit_pattern*>(nullptr), [&]() -> rvnumedit_pattern* {
-    std::string_view p;
-    if (!Text("PATTERN", pattern, pattern_length, p, error)) return nullptr;
-    std::string storage, message;
-    std::string_view bytes = p;
-    Cp932::Problem problem;
-    if (utf8 && !RV_COM6B::detail::ToRoutine("PATTERN", p, storage, bytes, message, problem)) {
-      Fail(error, CodeOf(problem), message);
-      return nullptr;
-    }
+    std::string storage;
+    std::string_view bytes;
+    if (!PatternOf(pattern, pattern_length, utf8, storage, bytes, error)) return nullptr;
     RV_COM6B::NumEditPattern raw(bytes);
     const std::size_t width = raw.Width();
     rvnumedit_pattern* compiled = new rvnumedit_pattern{std::move(raw), width, utf8};
     Succeed(error);
     return compiled;
   });
-}
-
-// The pattern's bytes: `pattern` itself, or with `utf8` its code page 932
-// form in `storage`; false with the error set.
-bool PatternOf(const char* pattern, std::size_t pattern_length, bool utf8, std::string& storage,
-               std::string_view& bytes, rvnumedit_error* error) {
-  if (!Text("PATTERN", pattern, pattern_length, bytes, error)) return false;
-  if (!utf8) return true;
-  std::string message;
-  Cp932::Problem problem;
-  if (!RV_COM6B::detail::ToRoutine("PATTERN", bytes, storage, bytes, message, problem)) {
-    Fail(error, CodeOf(problem), message);
-    return false;
-  }
-  return true;
 }
 
 std::size_t Lint(bool utf8, const char* pattern, std::size_t pattern_length, char* out,
@@ -375,14 +361,9 @@ rvnumedit_cobol_picture* CreateCobol(const char* picture, std::size_t picture_le
   if (!Text("PICTURE", picture, picture_length, p, error) || !CobolOptions(flags, options, error)) {
     return nullptr;
   }
-  p = UpToNul(p);
-  std::string storage, message;
-  std::string_view bytes = p;
-  Cp932::Problem problem;
-  if (utf8 && !RV_COM6B::detail::ToRoutine("PICTURE", p, storage, bytes, message, problem)) {
-    Fail(error, CodeOf(problem), message);
-    return nullptr;
-  }
+  std::string storage;
+  std::string_view bytes = UpToNul(p);
+  if (utf8 && !RoutineBytes("PICTURE", bytes, storage, bytes, error)) return nullptr;
   RV_COM6B::Cobol::PictureProblem refused;
   std::optional<RV_COM6B::Cobol::Picture> raw =
       RV_COM6B::Cobol::Picture::Compile(bytes, options, refused);
@@ -412,15 +393,7 @@ std::size_t EditUnderCobol(const rvnumedit_cobol_picture* picture, const char* v
     v = UpToNul(v);
     const std::string_view given = v;
     Scratch& scratch = ThreadScratch();
-    if (picture->utf8) {
-      std::string message;
-      Cp932::Problem problem;
-      scratch.value.clear();
-      if (!RV_COM6B::detail::ToRoutine("VALUE", given, scratch.value, v, message, problem)) {
-        Fail(error, CodeOf(problem), message);
-        return 0;
-      }
-    }
+    if (picture->utf8 && !RoutineBytes("VALUE", given, scratch.value, v, error)) return 0;
     EditStatus s;
     scratch.result.clear();
     if (!picture->raw.EditTo(v, scratch.result, s)) {
