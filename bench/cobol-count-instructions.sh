@@ -1,31 +1,21 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Instructions an edit under callgrind: cobol_bench --loop and the COBOL
-# programs of cobol-move-loop.sh (with the MOVE, and the loop alone), each
+# program of cobol-move-loop.sh (with the MOVE, and the loop alone), each
 # run for N and 2N iterations, so that start-up cancels out of the
 # difference. Prints instructions an iteration and ours over GnuCOBOL's MOVE.
 #   bench/cobol-count-instructions.sh [BUILD_DIR] [N]
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$root/build/bench}
-n=${2:-100000}
-bench=$build/bench/cobol_bench
-[[ -x $bench ]] || { echo "cobol-count-instructions.sh: no $bench; build the bench preset first" >&2; exit 2; }
-for tool in cobc valgrind; do
-  command -v "$tool" >/dev/null || { echo "cobol-count-instructions.sh: $tool not found" >&2; exit 2; }
-done
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/cobol-common.sh"
+setup cobol-count-instructions.sh 100000 cobc valgrind -- "$@"
 
 count() {  # the program's instructions under callgrind
   valgrind --tool=callgrind --callgrind-out-file="$work/out" "$@" >/dev/null 2>&1
   sed -n 's/^totals: //p' "$work/out"
 }
-# The COBOL programs of cobol-move-loop.sh, for `iterations` and a statement.
+# The COBOL program for `iterations` and a statement, under callgrind.
 cobol() {
-  sed -n '/^program() {/,/^}/p' "$root/bench/cobol-move-loop.sh" >"$work/program.sh"
-  (n=$1; source "$work/program.sh"; program "$2") >"$work/p.cob"
-  cobc -x -free -O2 -o "$work/p" "$work/p.cob"
+  compile "$work/p" "$1" "$2"
   count "$work/p"
 }
 per() { echo "scale=1; ($2 - $1) / $n" | bc; }
