@@ -42,16 +42,13 @@ export declare function numEditStr<T extends Text>(value: T, pattern: T): Result
 export declare function numEditStatus<T extends Text>(value: T, pattern: T): Edited<ResultOf<T>>;
 
 /**
- * A pattern analysed once, to edit many values with the results numEditStr
- * gives. It holds memory inside the WebAssembly module: dispose() frees it
- * at once (or use `using`); a pattern never disposed is freed after it has
- * been garbage-collected (FinalizationRegistry), at the engine's pace.
+ * What NumEditPattern and CobolPicture share: a text compiled once, a
+ * string or a Uint8Array, and its values of the same kind.
  */
-export declare class NumEditPattern<T extends Text = string> {
-  constructor(pattern: T);
+export interface Compiled<T extends Text> {
   /** Columns of every result: its width in code page 932 bytes. */
   readonly width: number;
-  /** The edit of one value of the pattern's kind. */
+  /** The edit of one value, a string or a Uint8Array as the compiled text. */
   edit(value: T): ResultOf<T>;
   editWithStatus(value: T): Edited<ResultOf<T>>;
   /**
@@ -60,10 +57,25 @@ export declare class NumEditPattern<T extends Text = string> {
    */
   editMany(values: readonly T[]): ResultOf<T>[];
   editManyWithStatus(values: readonly T[]): { texts: ResultOf<T>[]; statuses: Uint8Array };
-  /** Frees the compiled pattern; using it after throws. */
+  /** Frees the compiled pattern or picture; using it after throws. */
   dispose(): void;
   [Symbol.dispose](): void;
 }
+
+/**
+ * A pattern analysed once, to edit many values with the results numEditStr
+ * gives. It holds memory inside the WebAssembly module: dispose() frees it
+ * at once (or use `using`); a pattern never disposed is freed after it has
+ * been garbage-collected (FinalizationRegistry), at the engine's pace.
+ */
+export interface NumEditPattern<T extends Text = string> extends Compiled<T> {}
+// A constructor for each kind, so that a pattern given as a string literal
+// edits any string (a class's own type parameter would be the literal).
+export declare const NumEditPattern: {
+  new (pattern: string): NumEditPattern<string>;
+  new (pattern: Uint8Array): NumEditPattern<Uint8Array>;
+  readonly prototype: NumEditPattern<Text>;
+};
 
 /** The options of COBOL's editing; each false when left out. */
 export interface CobolOptions {
@@ -105,22 +117,12 @@ export declare function cobolEditStatus<T extends Text>(
  * the results cobolEdit gives; its constructor throws as cobolEdit does for
  * the picture. Memory as NumEditPattern: dispose() or `using`.
  */
-export declare class CobolPicture<T extends Text = string> {
-  constructor(picture: T, options?: CobolOptions);
-  /** Columns of every result: its width in code page 932 bytes. */
-  readonly width: number;
-  edit(value: T): ResultOf<T>;
-  editWithStatus(value: T): Edited<ResultOf<T>>;
-  /**
-   * The edits of many values, in one call into the module. A value that
-   * cannot be edited throws, with its place in `index` of the error.
-   */
-  editMany(values: readonly T[]): ResultOf<T>[];
-  editManyWithStatus(values: readonly T[]): { texts: ResultOf<T>[]; statuses: Uint8Array };
-  /** Frees the compiled picture; using it after throws. */
-  dispose(): void;
-  [Symbol.dispose](): void;
-}
+export interface CobolPicture<T extends Text = string> extends Compiled<T> {}
+export declare const CobolPicture: {
+  new (picture: string, options?: CobolOptions): CobolPicture<string>;
+  new (picture: Uint8Array, options?: CobolOptions): CobolPicture<Uint8Array>;
+  readonly prototype: CobolPicture<Text>;
+};
 
 /** Whether the routine reads `value` as a plain number. */
 export declare function isPlainNumber(value: Text): boolean;

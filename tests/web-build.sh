@@ -16,6 +16,6 @@ cd "$source_dir"
 cmake --preset wasm >/dev/null
 cmake --build --preset wasm -j "${CMAKE_BUILD_PARALLEL_LEVEL:-2}"
 mkdir -p "$out"
-cp web/test/package.json web/test/package-lock.json web/test/*.mjs web/test/*.py "$out/"
+cp web/test/package.json web/test/package-lock.json web/test/*.mjs web/test/*.py web/test/*.ts "$out/"
 cd "$out"
 npm ci --no-audit --no-fund --loglevel=error

@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: MIT
+// The package's TypeScript types (index.d.ts) as a program uses them:
+// compiled by types-test.mjs with tsc --strict, which fails on any error,
+// and on any @ts-expect-error line that is not one.
+import { CobolPicture, numEditStatus, numEditStr, NumEditPattern, type RvNumEditError } from "./index.js";
+
+// A pattern given as a string literal edits any string, and gives strings.
+const pattern = new NumEditPattern("ZZZ,ZZ9.99");
+const one: string = pattern.edit("1234.5");
+const many: string[] = pattern.editMany(["1", "-2"]);
+const width: number = pattern.width;
+const status: number = pattern.editWithStatus("1").status;
+// Bytes in, bytes out.
+const bytes = new NumEditPattern(new Uint8Array([0x39]));
+const raw: Uint8Array = bytes.edit(new Uint8Array([0x31]));
+const rawMany: Uint8Array[] = bytes.editManyWithStatus([new Uint8Array([0x31])]).texts;
+// COBOL's pictures, with and without options.
+const picture = new CobolPicture("ZZ9.99", { blankWhenZero: true });
+const edited: string = picture.edit("0");
+const rawPicture: Uint8Array = new CobolPicture(new Uint8Array([0x39])).edit(new Uint8Array([0x31]));
+picture.dispose();
+// The one-call functions.
+const text: string = numEditStr("1", "ZZ9");
+const flags: number = numEditStatus(new Uint8Array([0x31]), new Uint8Array([0x39])).status;
+// instanceof narrows to the class.
+declare const unknown: unknown;
+if (unknown instanceof NumEditPattern) void unknown.width;
+declare const error: RvNumEditError;
+const index: number | undefined = error.index;
+
+// @ts-expect-error a Uint8Array value under a string pattern
+pattern.edit(new Uint8Array([0x31]));
+// @ts-expect-error a string value under a Uint8Array pattern
+bytes.edit("1");
+// @ts-expect-error a string and a Uint8Array together
+numEditStr("1", new Uint8Array([0x39]));
+// @ts-expect-error an option COBOL's editing does not have
+new CobolPicture("9", { blankWhenZeros: true });
+
+export { one, many, width, status, raw, rawMany, edited, rawPicture, text, flags, index };
