@@ -33,7 +33,7 @@ test  python3-pytest                                  # the Python module's test
 test  python3-dask python3-distributed python3-psutil # editing on a Dask cluster, and its test
 test  postgresql-15 postgresql-server-dev-15          # the PostgreSQL extension (PGXS), its test server and package
 test  gnucobol3                                       # COBOL's own editing checked against a real compiler (tests, bench)
-test  emscripten nodejs chromium                      # the WebAssembly build, its npm package and the web page's tests
+test  emscripten nodejs chromium esbuild              # the WebAssembly build, its npm package, the web page (esbuild minifies it) and its tests
 EOF
 )
 

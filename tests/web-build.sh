@@ -9,7 +9,7 @@
 set -euo pipefail
 source_dir=$1
 out=$2
-for tool in emcc node npm python3; do
+for tool in emcc esbuild node npm python3; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed (scripts/setup.sh installs it)" >&2; exit 1; }
 done
 cd "$source_dir"

@@ -2,8 +2,8 @@
 // The tester page's behaviour, as the window's: the result follows the two
 // boxes, Enter and 変換実行 convert, hovering the result tells its width and
 // what the edit did, 終了 closes the page where the browser lets it. Runs
-// inside web/build.mjs's second script, at the end of the body, with
-// `library` defined by the first (load.js): { api } or { error }.
+// inside web/build.mjs's script, at the end of the body, after `library`
+// (load.js): { api } or { error }.
 
 const $ = (id) => document.getElementById(id);
 const valueBox = $("value");
@@ -18,6 +18,11 @@ const cobolBox = $("cobol");
 
 let api = null;
 let shown = ""; // the result's text, exactly
+// Whether the strip stands scrolled: setting scrollLeft lays the page out
+// at once, and a result need not wait for that where there is nothing to
+// scroll back (always the first result).
+let scrolled = false;
+strip.addEventListener("scroll", () => (scrolled = strip.scrollLeft !== 0), { passive: true });
 
 // The ruler for `columns` columns (ten at least): "1234567890", then a '.'
 // a column, a '+' at every fifth and the number of tens at every tenth.
@@ -76,7 +81,7 @@ function showResult(text) {
   flush();
   result.replaceChildren(fragment);
   ruler.textContent = rulerText(columns);
-  strip.scrollLeft = 0;
+  if (scrolled) strip.scrollLeft = 0;
   return columns;
 }
 

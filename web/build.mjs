@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: MIT
-// Makes the tester page, one self-contained index.html: the style, the
-// library's JavaScript (core.js, as a classic script) with the WebAssembly
-// module, deflated, in base64 and its loader, and the page's script, all
-// inline. So the page opens from
+// Makes the tester page, one self-contained index.html: the style, and one
+// script with the library's JavaScript (core.js, as a classic script), the
+// WebAssembly module, deflated, in base64, its loader and the page's own
+// script, all inline and minified by esbuild. So the page opens from
 // file://, where Chromium refuses ES modules and fetching the module, and
 // asks for nothing after loading; its Content-Security-Policy, by the
 // inline parts' hashes, lets nothing else in.
-//   node web/build.mjs rvnumedit.wasm inflate.wasm js/core.js out/index.html
+//   [ESBUILD=/usr/bin/esbuild] node web/build.mjs rvnumedit.wasm inflate.wasm js/core.js out/index.html
+import { execFileSync } from "node:child_process";
 import { createHash } from "node:crypto";
 import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import { dirname, join } from "node:path";
@@ -22,8 +23,10 @@ const here = dirname(fileURLToPath(import.meta.url));
 const read = (path) => readFileSync(path, "utf8");
 
 // core.js is an ES module; in a classic script its exports are plain names.
-// The first script, in the head, loads the library (load.js) before the
-// form is read; the second, at the end of the body, is the page's own.
+// The one script, at the end of the body, loads the library (load.js), then
+// runs the page's own (app.js) over the form already read. One script, not
+// two: the parser yields after a long script, and the browser would lay the
+// form out once without its result and again with it.
 const core = read(corePath).replace(/^export /gm, "");
 // The module deflated: a page is read at a cost by the byte, and the
 // inflater (Inflate.cpp) makes it whole again in a fraction of that.
@@ -43,24 +46,32 @@ const library = [
   "}",
   "})();",
 ].join("\n");
-const script = ["(() => {", '"use strict";', read(join(here, "app.js")), "})();"].join("\n");
-const style = read(join(here, "style.css"));
+const app = ["(() => {", '"use strict";', read(join(here, "app.js")), "})();"].join("\n");
+// Minified: a browser reads a page at a cost by the character, and the
+// comments and indentation are a fifth of it.
+const minify = (text, loader) =>
+  execFileSync(process.env.ESBUILD ?? "esbuild", ["--minify", `--loader=${loader}`, "--target=es2022", "--charset=utf8", "--log-level=warning"], {
+    input: text,
+    encoding: "utf8",
+    maxBuffer: 1 << 26,
+  }).trim();
+const script = minify(`${library}\n${app}`, "js");
+const style = minify(read(join(here, "style.css")), "css");
 const hash = (text) => `'sha256-${createHash("sha256").update(text, "utf8").digest("base64")}'`;
 const csp = [
   "default-src 'none'",
-  `script-src ${hash(library)} ${hash(script)} 'wasm-unsafe-eval'`,
+  `script-src ${hash(script)} 'wasm-unsafe-eval'`,
   `style-src ${hash(style)}`,
   "img-src data:",
   "base-uri 'none'",
   "form-action 'none'",
 ].join("; ");
-for (const [name, text] of [["library", library], ["script", script], ["style", style]]) {
+for (const [name, text] of [["script", script], ["style", style]]) {
   if (text.includes("</")) throw new Error(`build.mjs: the ${name} holds "</", which would end its element`);
 }
 const page = read(join(here, "index.html"))
   .replace("@CSP@", () => csp)
   .replace("@STYLE@", () => style)
-  .replace("@LIBRARY@", () => library)
   .replace("@SCRIPT@", () => script);
 mkdirSync(dirname(outPath), { recursive: true });
 writeFileSync(outPath, page);

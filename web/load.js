@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: MIT
-// Loads the library as the page's head is read, before the form: the
-// module is compiled and instantiated while there is nothing to lay out
-// yet, and the form converts from its first paint. Runs inside
-// web/build.mjs's first script, after core.js, with the module deflated in
+// Loads the library when the page's script runs, at the end of the body,
+// so that the form converts from its first paint. Runs inside
+// web/build.mjs's script, after core.js, with the module deflated in
 // `wasmBase64` (`wasmSize` bytes whole) and the inflater's module in
 // `inflateBase64`; gives the library's interface, or a promise of it, or
 // throws.
