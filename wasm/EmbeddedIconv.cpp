@@ -32,6 +32,39 @@ bool IsLead(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && 
 
 unsigned LeadIndex(unsigned char b) { return b <= 0x9F ? b - 0x81 : b - 0xE0 + (0x9F - 0x81 + 1); }
 
+// Calls f(i, c) for each double-byte code's index i and character c (0:
+// none), in the order of the codes, from the differences in kDecodeDeltas;
+// gives the number of codes.
+template <typename F>
+constexpr unsigned ForEachDecoded(F f) {
+  unsigned i = 0;
+  std::uint16_t c = 0;
+  for (std::size_t at = 0; at < sizeof kDecodeDeltas;) {
+    unsigned z = 0;
+    for (unsigned shift = 0;; shift += 7) {
+      const unsigned char b = kDecodeDeltas[at++];
+      z |= (b & 0x7Fu) << shift;
+      if (b < 0x80 || at == sizeof kDecodeDeltas) break;
+    }
+    c = static_cast<std::uint16_t>(c + ((z >> 1) ^ (0u - (z & 1))));
+    f(i++, c);
+  }
+  return i;
+}
+static_assert(ForEachDecoded([](unsigned, std::uint16_t) {}) == kDecodeSize);
+static_assert(kDecodeSize == 60 * kTrails);
+
+// The character of every double-byte code, by LeadIndex * kTrails + trail
+// - 0x40 (0: none), unpacked on the first conversion of one.
+const std::vector<std::uint16_t>& DecodeTable() {
+  static const std::vector<std::uint16_t> table = [] {
+    std::vector<std::uint16_t> decoded(kDecodeSize);
+    ForEachDecoded([&](unsigned i, std::uint16_t c) { decoded[i] = c; });
+    return decoded;
+  }();
+  return table;
+}
+
 // The code page 932 code of every character of the Basic Multilingual Plane,
 // by code point (0: none): the lowest code that decodes to it, unless glibc
 // says otherwise. A single byte is its own value. Made in one pass over the
@@ -39,13 +72,13 @@ unsigned LeadIndex(unsigned char b) { return b <= 0x9F ? b - 0x81 : b - 0xE0 + (
 const std::vector<std::uint16_t>& EncodeTable() {
   static const std::vector<std::uint16_t> table = [] {
     std::vector<std::uint16_t> codes(0x10000);
-    // kDecode runs in the order of the codes: the first seen is the lowest.
-    for (unsigned i = 0; i < sizeof kDecode / sizeof kDecode[0]; ++i) {
-      if (kDecode[i] == 0 || codes[kDecode[i]] != 0) continue;
+    // The codes run in order: the first seen is the lowest.
+    ForEachDecoded([&](unsigned i, std::uint16_t c) {
+      if (c == 0 || codes[c] != 0) return;
       const unsigned leadIndex = i / kTrails;
       const unsigned lead = leadIndex <= 0x9F - 0x81 ? 0x81 + leadIndex : 0xE0 + leadIndex - 31;
-      codes[kDecode[i]] = static_cast<std::uint16_t>(lead << 8 | (0x40 + i % kTrails));
-    }
+      codes[c] = static_cast<std::uint16_t>(lead << 8 | (0x40 + i % kTrails));
+    });
     for (const auto& [codePoint, code] : kEncodeExceptions) codes[codePoint] = code;
     return codes;
   }();
@@ -133,7 +166,7 @@ int ConvertOne(bool toCp932, const unsigned char* in, std::size_t left, unsigned
     if (left < 2) return -1;
     const unsigned char trail = in[1];
     if (trail < 0x40 || trail > 0xFC) return 0;
-    c = kDecode[LeadIndex(b) * kTrails + (trail - 0x40)];
+    c = DecodeTable()[LeadIndex(b) * kTrails + (trail - 0x40)];
     if (c == 0) return 0;
     consumed = 2;
   } else {

@@ -96,17 +96,34 @@ int main() {
     const unsigned expected = first == firstCode.end() ? 0 : first->second;
     if (code != expected) exceptions.emplace_back(c, code);
   }
+  // Each code's character as its difference from the code before's (a
+  // signed 16-bit number, zigzag: 0, -1, 1, -2, ... as 0, 1, 2, 3, ...), 7
+  // bits a byte, low first, the top bit set on all but the last: rows of
+  // kana and symbols run in steps of 1, so the module is smaller by a third
+  // of the table once deflated.
+  std::vector<unsigned char> deltas;
+  std::uint16_t previous = 0;
+  for (const std::uint16_t c : decode) {
+    const auto d = static_cast<std::int16_t>(static_cast<std::uint16_t>(c - previous));
+    unsigned z = static_cast<std::uint16_t>((d * 2) ^ (d >> 15));
+    for (; z >= 0x80; z >>= 7) deltas.push_back(static_cast<unsigned char>(z | 0x80));
+    deltas.push_back(static_cast<unsigned char>(z));
+    previous = c;
+  }
   std::printf(
       "// SPDX-License-Identifier: MIT\n"
       "// Code page 932 as glibc's converter has it; written by make-cp932-table.cpp.\n"
-      "// kDecode: the code point of each double-byte code (lead 0x81-0x9F, 0xE0-0xFC\n"
-      "// by trail 0x40-0xFC), 0 for none. kEncodeExceptions: characters whose code\n"
-      "// is not the lowest that decodes to them, by code point (0: no form).\n"
-      "inline constexpr unsigned short kDecode[%zu] = {\n",
-      decode.size());
-  for (std::size_t i = 0; i < decode.size(); ++i) {
-    std::printf("%s0x%04X,%s", i % 10 == 0 ? "    " : " ", decode[i],
-                i % 10 == 9 || i + 1 == decode.size() ? "\n" : "");
+      "// kDecodeDeltas: the code point of each of the kDecodeSize double-byte codes\n"
+      "// (lead 0x81-0x9F, 0xE0-0xFC by trail 0x40-0xFC; 0 for none), each as its\n"
+      "// difference from the one before, zigzag, 7 bits a byte, low first, the top\n"
+      "// bit set on all but a number's last. kEncodeExceptions: characters whose\n"
+      "// code is not the lowest that decodes to them, by code point (0: no form).\n"
+      "inline constexpr unsigned kDecodeSize = %zu;\n"
+      "inline constexpr unsigned char kDecodeDeltas[%zu] = {\n",
+      decode.size(), deltas.size());
+  for (std::size_t i = 0; i < deltas.size(); ++i) {
+    std::printf("%s0x%02X,%s", i % 12 == 0 ? "    " : " ", deltas[i],
+                i % 12 == 11 || i + 1 == deltas.size() ? "\n" : "");
   }
   std::printf("};\ninline constexpr unsigned short kEncodeExceptions[%zu][2] = {\n",
               exceptions.size());

@@ -26,9 +26,20 @@ function moduleBytes() {
   return new Uint8Array(inflater.memory.buffer, at + packed.length, length);
 }
 
+// The steps of the page's start, as User Timing marks ("rvnumedit-…"), for
+// the browser's tools and the benchmark.
+const step = (name) => performance.mark(`rvnumedit-${name}`);
+
 function load() {
+  step("script");
   const bytes = moduleBytes();
-  const instantiate = (module) => bind(new WebAssembly.Instance(module, wasmImports(module)));
+  step("inflated");
+  const instantiate = (module) => {
+    step("compiled");
+    const api = bind(new WebAssembly.Instance(module, wasmImports(module)));
+    step("ready");
+    return api;
+  };
   // At once where the browser compiles on this thread (the module is
   // small); else in the background.
   try {

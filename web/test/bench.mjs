@@ -95,7 +95,9 @@ report("edit, one call a value, 200,000 values", median(single), median(singleIn
 // result (the boxes given by the link) or, for the blank page, its load.
 // Either is then laid out, in its fonts, before the time is taken: a page
 // is shown only once it is, and a blank page lays out its text only when
-// it is about to paint, after its load.
+// it is about to paint, after its load. The medians of the steps on the
+// way (the page's "rvnumedit-…" marks, and the like for the blank page)
+// tell where the time goes.
 const blankDir = mkdtempSync(join(tmpdir(), "rvnumedit-blank-"));
 const blank = join(blankDir, "blank.html");
 writeFileSync(
@@ -103,37 +105,52 @@ writeFileSync(
   `<!doctype html><html lang="ja"><meta charset="utf-8"><title>blank</title>
 <body style="font: 16px 'IPAPGothic', sans-serif"><p>数値 編集文字 変換実行 終了</p>
 <p style="font: 16px 'IPAGothic', monospace">1234567890 ¥1,234</p>
-<script>addEventListener("load", () => performance.mark("blank-loaded"));</script></body></html>`,
+<script>performance.mark("blank-script"); addEventListener("load", () => performance.mark("blank-loaded"));</script></body></html>`,
 );
 const { context, close } = await launch();
-await context.addInitScript(() => {
+// At either last mark: the time before the layout, then style and layout
+// now, then the mark.
+const laidOut = { "rvnumedit-first-result": "rvnumedit-converted", "blank-loaded": "blank-load" };
+await context.addInitScript((laidOut) => {
   const mark = performance.mark.bind(performance);
-  performance.mark = (...args) => {
-    document.documentElement.getBoundingClientRect(); // style and layout, now
-    return mark(...args);
+  performance.mark = (name, ...rest) => {
+    if (laidOut[name]) {
+      mark(laidOut[name]);
+      document.documentElement.getBoundingClientRect();
+    }
+    return mark(name, ...rest);
   };
-});
+}, laidOut);
 try {
-  const open = async (url, mark) => {
+  // Every mark's time, once `last` is there.
+  const open = async (url, last) => {
     const tab = await context.newPage();
     await tab.goto(url);
-    const ms = await tab.evaluate(async (mark) => {
-      while (performance.getEntriesByName(mark).length === 0) await new Promise((r) => setTimeout(r, 5));
-      return performance.getEntriesByName(mark)[0].startTime;
-    }, mark);
+    const marks = await tab.evaluate(async (last) => {
+      while (performance.getEntriesByName(last).length === 0) await new Promise((r) => setTimeout(r, 5));
+      return Object.fromEntries(performance.getEntriesByType("mark").map((m) => [m.name, m.startTime]));
+    }, last);
     await tab.close();
-    return ms;
+    return marks;
   };
-  const pageTimes = [];
-  const blankTimes = [];
+  const pageMarks = [];
+  const blankMarks = [];
   const pageUrl = `${fileUrl(resolve(pagePath))}#value=1234.5&pattern=${encodeURIComponent("¥¥¥,¥¥9.99")}`;
   for (let run = 0; run < pageRuns; ++run) {
-    blankTimes.push(await open(fileUrl(blank), "blank-loaded"));
-    pageTimes.push(await open(pageUrl, "rvnumedit-first-result"));
+    blankMarks.push(await open(fileUrl(blank), "blank-loaded"));
+    pageMarks.push(await open(pageUrl, "rvnumedit-first-result"));
   }
-  const p = median(pageTimes);
-  const b = median(blankTimes);
+  const steps = (runs) =>
+    Object.keys(runs[0])
+      .map((name) => [name, median(runs.map((marks) => marks[name]))])
+      .sort((x, y) => x[1] - y[1])
+      .map(([name, ms]) => `${name} ${ms.toFixed(1)}`)
+      .join(", ");
+  const p = median(pageMarks.map((marks) => marks["rvnumedit-first-result"]));
+  const b = median(blankMarks.map((marks) => marks["blank-loaded"]));
   console.log(`page to its first result: ${p.toFixed(1)} ms, ${(p / b).toFixed(2)}x a blank page with the same fonts (${b.toFixed(1)} ms), medians of ${pageRuns} interleaved runs`);
+  console.log(`  the page's steps, ms from its navigation (medians): ${steps(pageMarks)}`);
+  console.log(`  the blank page's: ${steps(blankMarks)}`);
 } finally {
   await close();
   rmSync(blankDir, { recursive: true, force: true });
