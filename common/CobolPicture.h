@@ -23,6 +23,14 @@
 
 namespace RV_COM6B::Cobol {
 
+/// Whose editing: the language's rules, or what a compiler's MOVE prints,
+/// its departures from the language included (docs/cobol.md). The values
+/// are the C interface's RVNUMEDIT_DIALECT_ ones.
+enum class Dialect : std::uint8_t {
+  kStandard = 0,
+  kGnuCobol31 = 1,
+};
+
 /// What a COBOL program says outside the PICTURE that changes the edit.
 struct Options {
   /// SPECIAL-NAMES. DECIMAL-POINT IS COMMA: ',' is the picture's decimal
@@ -41,6 +49,8 @@ struct Options {
   /// than one character; 0 without it, when currencySign is one character
   /// and its own symbol. Unlike the other symbols it is case-sensitive.
   char pictureSymbol = 0;
+  /// Whose editing the picture follows.
+  Dialect dialect = Dialect::kStandard;
   bool operator==(const Options&) const = default;
 };
 

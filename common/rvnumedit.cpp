@@ -402,10 +402,12 @@ bool CobolOptions(unsigned flags, RV_COM6B::Cobol::Options& options, rvnumedit_e
 
 // The options entry of a call that gives only flags.
 rvnumedit_cobol_options FlagsOnly(unsigned flags) {
-  return {sizeof(rvnumedit_cobol_options), flags, nullptr, 0, nullptr, 0, nullptr, 0, 0, 0};
+  return {sizeof(rvnumedit_cobol_options), flags, nullptr, 0, nullptr, 0, nullptr, 0, 0, 0, 0};
 }
 
-// The size of the entry before it had a sending item, which is still taken.
+// The sizes of the entry before it had a dialect, and before it had a
+// sending item, which are still taken.
+constexpr std::size_t kOptionsBeforeDialect = offsetof(rvnumedit_cobol_options, dialect);
 constexpr std::size_t kOptionsBeforeSending = offsetof(rvnumedit_cobol_options, sending);
 
 // Where an interface over this one names the option of CURRENCY SIGN IS in
@@ -413,18 +415,30 @@ constexpr std::size_t kOptionsBeforeSending = offsetof(rvnumedit_cobol_options, 
 // and the SQL argument.
 constexpr std::string_view kCurrencyOption = "the currency_sign option";
 
-// The options of `given`, its texts in code page 932 (from UTF-8 with
-// `utf8`); false, with the error set, for options refused.
-bool CobolOptions(const rvnumedit_cobol_options& given, bool utf8,
-                  RV_COM6B::Cobol::Options& options, rvnumedit_error* error) {
-  if (given.size != sizeof(rvnumedit_cobol_options) && given.size != kOptionsBeforeSending) {
+// `given` as an entry of this library's size, the fields an earlier entry
+// lacks 0; false, with the error set, for a size this library does not know.
+bool WholeEntry(const rvnumedit_cobol_options& given, rvnumedit_cobol_options& whole,
+                rvnumedit_error* error) {
+  if (given.size != sizeof(rvnumedit_cobol_options) && given.size != kOptionsBeforeDialect &&
+      given.size != kOptionsBeforeSending) {
     Fail(error, RVNUMEDIT_BAD_OPTION,
          "OPTIONS: a size of " + std::to_string(given.size) + " bytes; this library takes " +
              std::to_string(sizeof(rvnumedit_cobol_options)) +
-             " (sizeof(rvnumedit_cobol_options)), or " + std::to_string(kOptionsBeforeSending) +
+             " (sizeof(rvnumedit_cobol_options)), " + std::to_string(kOptionsBeforeDialect) +
+             " (the entry before its dialect) or " + std::to_string(kOptionsBeforeSending) +
              " (the entry before its sending item)");
     return false;
   }
+  whole = FlagsOnly(0);
+  std::memcpy(&whole, &given, given.size);
+  whole.size = sizeof(rvnumedit_cobol_options);
+  return true;
+}
+
+// The options of `given` (a whole entry), its texts in code page 932 (from
+// UTF-8 with `utf8`); false, with the error set, for options refused.
+bool CobolOptions(const rvnumedit_cobol_options& given, bool utf8,
+                  RV_COM6B::Cobol::Options& options, rvnumedit_error* error) {
   if (!CobolOptions(given.flags, options, error)) return false;
   std::string_view sign, symbol;
   if (!Text("CURRENCY SIGN", given.currency_sign, given.currency_sign_length, sign, error) ||
@@ -445,6 +459,13 @@ bool CobolOptions(const rvnumedit_cobol_options& given, bool utf8,
     return false;
   }
   options.pictureSymbol = symbol.empty() ? '\0' : symbol[0];
+  if (given.dialect > RVNUMEDIT_DIALECT_GNUCOBOL_3_1) {
+    Fail(error, RVNUMEDIT_BAD_OPTION,
+         "DIALECT: " + std::to_string(given.dialect) +
+             " is none of RVNUMEDIT_DIALECT_STANDARD (0), RVNUMEDIT_DIALECT_GNUCOBOL_3_1 (1)");
+    return false;
+  }
+  options.dialect = static_cast<RV_COM6B::Cobol::Dialect>(given.dialect);
   if (const std::optional<std::string> refused = RV_COM6B::Cobol::CheckOptions(options)) {
     Fail(error, RVNUMEDIT_BAD_OPTION, *refused);
     return false;
@@ -456,7 +477,6 @@ bool CobolOptions(const rvnumedit_cobol_options& given, bool utf8,
 // false, with the error set, for a description or choice refused.
 bool SendingOf(const rvnumedit_cobol_options& given, rvnumedit_cobol_picture& compiled,
                rvnumedit_error* error) {
-  if (given.size < sizeof(rvnumedit_cobol_options)) return true;
   std::string_view text;
   if (!Text("SENDING", given.sending, given.sending_length, text, error)) return false;
   text = UpToNul(text);
@@ -500,8 +520,9 @@ rvnumedit_cobol_picture* CreateCobol(const char* picture, std::size_t picture_le
                                      rvnumedit_error* error) {
   std::string_view p;
   RV_COM6B::Cobol::Options options;
-  if (!Text("PICTURE", picture, picture_length, p, error) ||
-      !CobolOptions(given, utf8, options, error)) {
+  rvnumedit_cobol_options whole;
+  if (!Text("PICTURE", picture, picture_length, p, error) || !WholeEntry(given, whole, error) ||
+      !CobolOptions(whole, utf8, options, error)) {
     return nullptr;
   }
   std::string storage;
@@ -521,7 +542,7 @@ rvnumedit_cobol_picture* CreateCobol(const char* picture, std::size_t picture_le
   const bool plain = Cp932::detail::SameInUtf8(bytes) && Cp932::detail::SameInUtf8(raw->Currency());
   auto compiled = std::make_unique<rvnumedit_cobol_picture>(
       rvnumedit_cobol_picture{std::move(*raw), width, utf8, plain});
-  if (!SendingOf(given, *compiled, error)) return nullptr;
+  if (!SendingOf(whole, *compiled, error)) return nullptr;
   Succeed(error);
   return compiled.release();
 }

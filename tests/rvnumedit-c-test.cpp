@@ -1285,6 +1285,18 @@ TEST(RvNumEditC, CobolSendingItemErrors) {
   entry.size = offsetof(rvnumedit_cobol_options, sending) + 1;
   EXPECT_EQ(edit("1.5"), 0u);
   EXPECT_EQ(error.code, RVNUMEDIT_BAD_OPTION);
+  // So is one of the size before the dialect, its dialect the language's;
+  // a dialect this library does not know is refused.
+  entry = RVNUMEDIT_COBOL_OPTIONS_INIT;
+  entry.size = offsetof(rvnumedit_cobol_options, dialect);
+  entry.dialect = 77;
+  EXPECT_EQ(std::string(out, edit("1.5")), "  1.50") << error.message;
+  entry.size = sizeof(rvnumedit_cobol_options);
+  EXPECT_EQ(edit("1.5"), 0u);
+  EXPECT_EQ(error.code, RVNUMEDIT_BAD_OPTION);
+  EXPECT_EQ(std::string(error.message).rfind("DIALECT: 77 is none of", 0), 0u) << error.message;
+  entry.dialect = RVNUMEDIT_DIALECT_GNUCOBOL_3_1;
+  EXPECT_EQ(std::string(out, edit("1.5")), "  1.50") << error.message;
 }
 
 }  // namespace
