@@ -105,6 +105,17 @@ def ts_edit_status(facts):
     return "\n".join(lines)
 
 
+def ts_cobol_item(facts):
+    """The sending item and each choice option of TypeScript's CobolOptions, with its words."""
+    sending = facts["cobol_sending"]
+    lines = [f"  /** {sending['en']}; ASCII */\n  {sending['js']}?: string;"]
+    for o in facts["cobol_choices"]:
+        words = "; ".join(f"\"{c['word']}\": {c['en']}" for c in o["choices"])
+        union = " | ".join(json.dumps(c["word"]) for c in o["choices"])
+        lines.append(f"  /**\n   * {o['en']}: {words}\n   */\n  {o['js']}?: {union};")
+    return "\n".join(lines)
+
+
 def py_cobol_properties(facts):
     """A read-only property of the Python stub for each COBOL option."""
     return "\n".join(
@@ -212,6 +223,13 @@ PLACEHOLDERS = {
         [f"  /** {o['en']} */\n  {o['js']}?: boolean;" for o in f["cobol_flags"]]
         + [f"  /** {o['en']}: of the picture's kind */\n  {o['js']}?: string | Uint8Array;"
            for o in f["cobol_options"]]),
+    # sending?: string; stored?: "number" | "raw" | "hex"; ...: the sending item and the
+    # choice options of TypeScript's CobolOptions
+    "TS_COBOL_ITEM": ts_cobol_item,
+    # stored: "raw": the options under which each value is a stored record's bytes
+    "TS_STORED_RECORDS": lambda f: next(
+        f"{o['js']}: {json.dumps(c['word'])}" for o in f["cobol_choices"] if o["name"] == "STORED"
+        for c in o["choices"] if c["name"] == "VALUE_BYTES"),
     # "OK", "BUFFER_TOO_SMALL", ...: a list in Python
     "ERROR_NAMES": lambda f: ", ".join(json.dumps(e["name"]) for e in f["errors"]),
     # decimal_comma: bool = ..., ..., currency_sign: AnyStr | None = ..., ...

@@ -58,6 +58,15 @@ export function bind(instance, { chunkBytes = 1 << 25, textLength = 1 << 28 } = 
   // COBOL's text options (currencySign, pictureSymbol), in the order of
   // their fields in rvnumedit_cobol_options.
   const cobolTexts = facts.cobol_options.map((o) => o.js);
+  // The sending item's description, an ASCII string, the field after them.
+  const cobolSending = facts.cobol_sending.js;
+  // The options that take one of a few words (stored, charset, dialect),
+  // in the order of their fields after it: each word's number.
+  const cobolChoices = new Map(facts.cobol_choices.map((o) => [o.js, new Map(o.choices.map((c) => [c.word, c.value]))]));
+  // The value form under which a value is the record's bytes, a Uint8Array.
+  const storedOption = facts.cobol_choices.find((o) => o.name === "STORED");
+  const storedName = storedOption.js;
+  const storedBytes = storedOption.choices.find((c) => c.name === "VALUE_BYTES").value;
   const errorSize = 4 + facts.limits.MESSAGE_SIZE; // rvnumedit_error: int code, char message[]
   // The most a size can be in the module's 32-bit size_t: asked for more,
   // the module would take it modulo 2^32.
@@ -197,10 +206,12 @@ export function bind(instance, { chunkBytes = 1 << 25, textLength = 1 << 28 } = 
   const align = (n) => Math.ceil(n / 8) * 8;
 
   // Options given as an object of booleans, `known` by name, but `texts`,
-  // which are strings or Uint8Arrays (a copy kept): its own keys only, each
-  // read once. An unknown or inherited key, or a value of another type
-  // (undefined leaves it out), is a TypeError, never quietly ignored.
-  function readOptions(options, known, texts = []) {
+  // which are strings or Uint8Arrays (a copy kept), `ascii`, which are
+  // strings, and `words`, each a string of a few (`words` maps them to
+  // their numbers): its own keys only, each read once. An unknown or
+  // inherited key, or a value of another type (undefined leaves it out), is
+  // a TypeError, and a word not taken a RangeError: never quietly ignored.
+  function readOptions(options, known, texts = [], ascii = [], words = new Map()) {
     const given = {};
     if (options === undefined || options === null) return given;
     if (typeof options !== "object") throw new TypeError(`options: expected an object, not ${typeof options}`);
@@ -209,34 +220,58 @@ export function bind(instance, { chunkBytes = 1 << 25, textLength = 1 << 28 } = 
         throw new TypeError(`options: ${JSON.stringify(key)} is inherited, not given: only an object's own keys are options`);
       }
     }
+    const kind = (on) => (on === null ? "null" : typeof on);
     for (const key of Object.keys(options)) {
       if (!known.includes(key)) throw new TypeError(`options: unknown option ${JSON.stringify(key)} (${known.join(", ")})`);
       const on = options[key];
       if (on === undefined) continue;
       if (texts.includes(key)) {
         if (typeof on !== "string" && !(on instanceof Uint8Array)) {
-          throw new TypeError(`options.${key}: expected a string or a Uint8Array, not ${on === null ? "null" : typeof on}`);
+          throw new TypeError(`options.${key}: expected a string or a Uint8Array, not ${kind(on)}`);
         }
         given[key] = typeof on === "string" ? on : new Uint8Array(on);
         continue;
       }
-      if (typeof on !== "boolean") throw new TypeError(`options.${key}: expected true or false, not ${on === null ? "null" : typeof on}`);
+      if (ascii.includes(key)) {
+        if (typeof on !== "string") throw new TypeError(`options.${key}: expected a string, not ${kind(on)}`);
+        given[key] = on;
+        continue;
+      }
+      const taken = words.get(key);
+      if (taken) {
+        const listed = [...taken.keys()].map((word) => JSON.stringify(word)).join(", ");
+        if (typeof on !== "string") throw new TypeError(`options.${key}: expected one of ${listed}, not ${kind(on)}`);
+        if (!taken.has(on)) throw new RangeError(`options.${key}: ${JSON.stringify(on)} is none of ${listed}`);
+        given[key] = taken.get(on);
+        continue;
+      }
+      if (typeof on !== "boolean") throw new TypeError(`options.${key}: expected true or false, not ${kind(on)}`);
       given[key] = on;
     }
     return given;
   }
 
   const cobolNames = [...cobolFlags.keys()];
+  const choiceNames = [...cobolChoices.keys()];
   const flagsOf = (given) => cobolNames.reduce((flags, name) => (given[name] ? flags | cobolFlags.get(name) : flags), 0);
-  // COBOL's options as a call gives them: the flags and the texts.
-  const cobolOptions = (options, more = []) => readOptions(options, [...cobolNames, ...cobolTexts, ...more], cobolTexts);
+  // COBOL's options as a call gives them: the flags, the texts, the sending
+  // item and the choices.
+  const cobolOptions = (options, more = []) =>
+    readOptions(options, [...cobolNames, ...cobolTexts, cobolSending, ...choiceNames, ...more], cobolTexts, [cobolSending], cobolChoices);
+  // Whether the values under `given` are stored records, Uint8Arrays.
+  const recordsOf = (given) => given !== null && given[storedName] === storedBytes;
 
-  // rvnumedit_cobol_options in the 32-bit module: its size, the flags, and
-  // a pointer and a length for each text, 4 bytes each.
-  const OPTIONS_SIZE = 8 + 8 * cobolTexts.length;
+  // rvnumedit_cobol_options in the 32-bit module, where size_t, unsigned
+  // and a pointer are 4 bytes each: its size, the flags, a pointer and a
+  // length for each text and for the sending item, and an unsigned for
+  // each choice, in the table's order, which is the fields' order.
+  const OPTIONS_SIZE = 8 + 8 * (cobolTexts.length + 1) + 4 * choiceNames.length;
   // Room for the options entry of `given` and its texts.
   const optionsRoom = (given, string) =>
-    cobolTexts.reduce((n, name) => n + (given[name] === undefined ? 0 : room(given[name], string)), OPTIONS_SIZE);
+    cobolTexts.reduce(
+      (n, name) => n + (given[name] === undefined ? 0 : room(given[name], string)),
+      OPTIONS_SIZE + (given[cobolSending] === undefined ? 0 : 3 * given[cobolSending].length),
+    );
   // Writes the options entry of `given` at `at` (4-byte aligned), its texts
   // after it, of the picture's kind (`string`); returns `at`.
   function putOptions(at, given, string) {
@@ -255,8 +290,28 @@ export function bind(instance, { chunkBytes = 1 << 25, textLength = 1 << 28 } = 
       fields.push(textAt, length);
       textAt += length;
     }
+    // The sending item's description is ASCII under either kind; the
+    // library refuses any other character.
+    const sending = given[cobolSending];
+    if (sending === undefined) {
+      fields.push(0, 0);
+    } else {
+      const length = putString(sending, textAt);
+      fields.push(textAt, length);
+      textAt += length;
+    }
+    for (const name of choiceNames) fields.push(given[name] ?? 0);
     int32().set(fields, at >> 2);
     return at;
+  }
+
+  // Checks that a value under stored "raw" is a Uint8Array; false, its
+  // kind is not a string's.
+  function storedValue(value, name) {
+    if (value instanceof Uint8Array) return false;
+    throw new TypeError(
+      `${name}: under ${storedName} ${JSON.stringify(storedOption.choices.find((c) => c.value === storedBytes).word)} a value is the record's bytes, a Uint8Array, not ${value === null ? "null" : typeof value}`,
+    );
   }
 
   // One edit through the C interface: the result and its status flags.
@@ -264,11 +319,14 @@ export function bind(instance, { chunkBytes = 1 << 25, textLength = 1 << 28 } = 
   function editOnce(value, pattern, given) {
     const cobol = given !== null;
     const name = cobol ? "PICTURE" : "PATTERN";
-    const string = isString("VALUE", value);
-    if (isString(name, pattern) !== string) {
+    const records = recordsOf(given);
+    // A stored record is its bytes, under a picture of either kind.
+    const valueString = records ? storedValue(value, "VALUE") : isString("VALUE", value);
+    const string = records ? isString(name, pattern) : valueString;
+    if (!records && isString(name, pattern) !== string) {
       throw new TypeError(`VALUE and ${name} must both be strings or both Uint8Arrays`);
     }
-    const valueRoom = room(value, string);
+    const valueRoom = room(value, valueString);
     const patternRoom = room(pattern, string);
     // The result is as wide as the pattern in force (10 for the empty one),
     // its UTF-8 most often at most 3 bytes a character of the pattern; when
@@ -278,7 +336,7 @@ export function bind(instance, { chunkBytes = 1 << 25, textLength = 1 << 28 } = 
     for (;;) {
       const start = reserve(entryRoom + valueRoom + patternRoom + capacity);
       const at = start + entryRoom;
-      const valueLength = string ? putString(value, at) : putBytes(value, at);
+      const valueLength = valueString ? putString(value, at) : putBytes(value, at);
       const patternLength = string ? putString(pattern, at + valueRoom) : putBytes(pattern, at + valueRoom);
       const out = at + valueRoom + patternRoom;
       let length;
@@ -503,6 +561,8 @@ export function bind(instance, { chunkBytes = 1 << 25, textLength = 1 << 28 } = 
     #string;
     #text; // the text as given (bytes as a latin1 string), to compile again
     #given; // COBOL's options, or null
+    #records; // whether the values are stored records, Uint8Arrays
+    #valueString; // whether the values are strings
     #key;
     #entry; // null once disposed
 
@@ -511,11 +571,18 @@ export function bind(instance, { chunkBytes = 1 << 25, textLength = 1 << 28 } = 
       this.#string = isString(calls.name, pattern);
       this.#text = this.#string ? pattern : latin1(new Uint8Array(pattern));
       this.#given = given;
-      // The options' flags and texts, then the text.
+      this.#records = recordsOf(given);
+      this.#valueString = this.#string && !this.#records;
+      // The options' flags, texts, sending item and choices, then the text.
       const options =
         given === null
           ? ""
-          : JSON.stringify([flagsOf(given), ...cobolTexts.map((name) => (given[name] instanceof Uint8Array ? [latin1(given[name])] : given[name] ?? null))]);
+          : JSON.stringify([
+              flagsOf(given),
+              ...cobolTexts.map((name) => (given[name] instanceof Uint8Array ? [latin1(given[name])] : given[name] ?? null)),
+              given[cobolSending] ?? null,
+              ...choiceNames.map((name) => given[name] ?? 0),
+            ]);
       this.#key = `${calls.noun}${options}${this.#string ? "s" : "b"}${this.#text}`;
       this.#entry = compiledOf(calls, this.#string, this.#text, given, this.#key);
     }
@@ -540,10 +607,11 @@ export function bind(instance, { chunkBytes = 1 << 25, textLength = 1 << 28 } = 
       const compiled = this.#compiled();
       this.#same(value, "VALUE");
       const string = this.#string;
-      const valueRoom = room(value, string);
+      const valueString = this.#valueString;
+      const valueRoom = room(value, valueString);
       const capacity = (string ? 3 : 1) * compiled.width + 1;
       const at = reserve(valueRoom + capacity);
-      const valueLength = string ? putString(value, at) : putBytes(value, at);
+      const valueLength = valueString ? putString(value, at) : putBytes(value, at);
       const out = at + valueRoom;
       const length = this.#calls.edit(compiled.p, at, valueLength, out, capacity, statusAt, errorAt) >>> 0;
       if (errorCode() !== code.OK) check();
@@ -567,8 +635,9 @@ export function bind(instance, { chunkBytes = 1 << 25, textLength = 1 << 28 } = 
       const count = values.length;
       const compiled = this.#compiled();
       const string = this.#string;
-      const perValue = string ? 3 : 1;
-      const perResult = perValue * compiled.width + 1;
+      const valueString = this.#valueString;
+      const records = this.#records;
+      const perResult = (string ? 3 : 1) * compiled.width + 1;
       const statuses = new Uint8Array(count);
       const results = new Results(string);
       let next; // the value that did not fit in the chunk before
@@ -588,7 +657,7 @@ export function bind(instance, { chunkBytes = 1 << 25, textLength = 1 << 28 } = 
             reading = false;
           }
         }
-        const valuesRoom = align(Math.max(guess, room(v, string) + 1));
+        const valuesRoom = align(Math.max(guess, room(v, valueString) + 1));
         guess = Math.min(2 * guess, chunkBytes);
         const most = Math.min(count - i, CHUNK_VALUES, valuesRoom);
         const outRoom = align(Math.max(perResult, Math.min(most * perResult, chunkBytes)));
@@ -597,22 +666,22 @@ export function bind(instance, { chunkBytes = 1 << 25, textLength = 1 << 28 } = 
         const b = bytes();
         let length = 0;
         let j = i;
-        const put = string ? putValueString : putValueBytes;
+        const put = records ? putBytes : valueString ? putValueString : putValueBytes;
         for (;;) {
-          length += put(v, b, at + length);
+          length += records ? put(v, at + length) : put(v, b, at + length);
           ends[j++ - i] = length;
           if (j === count || j - i === most) break;
           reading = true;
           try {
             v = values[j];
-            if (string ? typeof v !== "string" : !(v instanceof Uint8Array)) this.#read(values, j, v);
+            if (valueString ? typeof v !== "string" : !(v instanceof Uint8Array)) this.#read(values, j, v);
           } catch (e) {
             failure = e;
             break;
           } finally {
             reading = false;
           }
-          if (length + (string ? 3 * v.length : lengthOf.call(v)) + 1 > valuesRoom) {
+          if (length + room(v, valueString) + 1 > valuesRoom) {
             next = v;
             break;
           }
@@ -625,6 +694,13 @@ export function bind(instance, { chunkBytes = 1 << 25, textLength = 1 << 28 } = 
             this.#calls.editMany(compiled.p, at + offset, length - offset, j - from, out, outRoom, statusesAt, sizeAt, errorAt) >>> 0;
           const done = u32(sizeAt);
           const number = errorCode();
+          if (records && number === code.BAD_BATCH) {
+            // Records that are not all of the sending item's size are
+            // refused together: each is then edited by itself, which says
+            // which one is wrong, and why.
+            this.#recordsOneByOne(compiled, at, i, from, j, out, outRoom, statuses, results);
+            break;
+          }
           if (done > 0) {
             statuses.set(bytes().subarray(statusesAt, statusesAt + done), from);
             results.add(out, written, done);
@@ -642,9 +718,25 @@ export function bind(instance, { chunkBytes = 1 << 25, textLength = 1 << 28 } = 
       return { texts: results.all(), statuses };
     }
 
-    // values[i], read once (or given as `v`), of the pattern's kind.
+    // Edits the records [from, j) of the chunk of [i, j) at `at`, each by
+    // itself.
+    #recordsOneByOne(compiled, at, i, from, j, out, outRoom, statuses, results) {
+      for (let k = from; k < j; ++k) {
+        const start = k === i ? 0 : ends[k - i - 1];
+        const length = this.#calls.edit(compiled.p, at + start, ends[k - i] - start, out, outRoom, statusAt, errorAt) >>> 0;
+        if (errorCode() !== code.OK) {
+          const e = libraryError(errorCode(), cString(errorAt + 4));
+          e.index = k;
+          throw e;
+        }
+        statuses[k] = u32(statusAt);
+        results.add(out, length + 1, 1);
+      }
+    }
+
+    // values[i], read once (or given as `v`), of the values' kind.
     #read(values, i, v = values[i]) {
-      if (this.#string ? typeof v !== "string" : !(v instanceof Uint8Array)) {
+      if (this.#valueString ? typeof v !== "string" : !(v instanceof Uint8Array)) {
         try {
           this.#same(v, `VALUE ${i}`);
         } catch (e) {
@@ -673,6 +765,10 @@ export function bind(instance, { chunkBytes = 1 << 25, textLength = 1 << 28 } = 
     }
 
     #same(value, name) {
+      if (this.#records) {
+        storedValue(value, name);
+        return;
+      }
       if (isString(name, value) !== this.#string) {
         throw new TypeError(`${name}: the ${this.#calls.noun} was given as a ${this.#string ? "string" : "Uint8Array"}; so must the value be`);
       }
@@ -688,7 +784,9 @@ export function bind(instance, { chunkBytes = 1 << 25, textLength = 1 << 28 } = 
 
   /**
    * A COBOL picture compiled once, with its options ({ decimalComma,
-   * blankWhenZero, currencySign, pictureSymbol }), to edit many values.
+   * blankWhenZero, currencySign, pictureSymbol, sending, stored, charset,
+   * dialect }), to edit many values: of the picture's kind, or under
+   * stored "raw" Uint8Arrays of the record's bytes.
    */
   class CobolPicture extends Compiled {
     constructor(picture, options) {

@@ -43,6 +43,16 @@ const withStatus: { text: string; status: number } = numEditStr("1", "ZZ9", { st
 const withoutStatus: string = numEditStr("1", "ZZ9", { status: false });
 const cobolWithStatus: number = cobolEdit("1", "ZZ9", { blankWhenZero: true, status: true }).status;
 const euro: string = new CobolPicture("UU9", { currencySign: "EUR ", pictureSymbol: "U" }).edit("5");
+// A sending item: stored records are Uint8Arrays under a picture of either
+// kind; numbers and hex text are of the picture's kind.
+const record = new Uint8Array([0x01, 0x23, 0x4c]);
+const packed = new CobolPicture("ZZ9.99", { sending: "S9(3)V99 COMP-3", stored: "raw", charset: "ascii" });
+const fromRecord: string = packed.edit(record);
+const fromRecords: string[] = packed.editManyWithStatus([record]).texts;
+const fromHex: string = cobolEdit("01234C", "ZZ9.99", { sending: "S9(3)V99 COMP-3", stored: "hex" });
+const recordStatus: number = cobolEdit(record, "ZZ9.99", { sending: "S9(3)V99 COMP-3", stored: "raw", status: true }).status;
+const rawRecord: Uint8Array = cobolEdit(record, new Uint8Array([0x39]), { sending: "S9(3)V99 COMP-3", stored: "raw" });
+const dialect: string = cobolEdit("1", "9", { dialect: "gnucobol-3.1" });
 // The facts: flags, words, sentences and error names, from the library's table.
 const lost: 8 = EditStatus.SIGN_LOST;
 const word: StatusWord = statusWord(lost);
@@ -59,10 +69,19 @@ numEditStr("1", new Uint8Array([0x39]));
 new CobolPicture("9", { blankWhenZeros: true });
 // @ts-expect-error an option is a boolean
 numEditStr("1", "9", { status: 1 });
+// @ts-expect-error a string value under stored records
+packed.edit("1");
+// @ts-expect-error a string value of stored records
+cobolEdit("1", "9", { sending: "9", stored: "raw" });
+// @ts-expect-error a dialect the library does not have
+cobolEdit("1", "9", { dialect: "gnucobol" });
+// @ts-expect-error the sending item is a string
+cobolEdit("1", "9", { sending: new Uint8Array([0x39]) });
 // @ts-expect-error a word the library does not have
 const noWord: StatusWord = "nothing";
 // @ts-expect-error an error name the library does not have
 const noCode: RvNumEditError["code"] = "NO_SUCH_ERROR";
 
 export { one, many, width, status, raw, rawMany, edited, rawPicture, text, flags, index, withStatus, withoutStatus, cobolWithStatus, euro };
+export { fromRecord, fromRecords, fromHex, recordStatus, rawRecord, dialect };
 export { word, sentence, code, noWord, noCode };
