@@ -125,6 +125,44 @@ def py_cobol_properties(facts):
            f"        \"\"\"{o['en']}.\"\"\"" for o in facts["cobol_options"]])
 
 
+def choice_words(option):
+    """The words of a choice option, each in quotes: 'number', 'raw' or 'hex'."""
+    return [json.dumps(c["word"]) for c in option["choices"]]
+
+
+def py_cobol_item_properties(facts):
+    """A read-only property of the Python stub for the sending item and each choice option."""
+    sending = facts["cobol_sending"]
+    lines = [f"    @property\n    def {sending['python']}(self) -> str | None:\n"
+             f"        \"\"\"{sending['en']}; None for none.\"\"\""]
+    for o in facts["cobol_choices"]:
+        lines.append(f"    @property\n    def {o['python']}(self) -> "
+                     f"Literal[{', '.join(choice_words(o))}]:\n        \"\"\"{o['en']}.\"\"\"")
+    return "\n".join(lines)
+
+
+def sql_cobol_item(facts, form, skip=()):
+    """The sending item and the choice options as SQL arguments, each `form`
+    (a format of sql=), but the choice options named in `skip`."""
+    return ", ".join([form.format(sql=facts["cobol_sending"]["sql"])]
+                     + [form.format(sql=o["sql"]) for o in facts["cobol_choices"]
+                        if o["name"] not in skip])
+
+
+def pg_cobol_choices(facts):
+    """The choice options as C tables of the PostgreSQL module: each one's SQL
+    name, its field of rvnumedit_cobol_options and its words."""
+    lists = "\n".join(
+        f"static const CobolChoiceWord {o['sql']}_words[] = {{"
+        + ", ".join(f"{{{json.dumps(c['word'])}, {c['value']}u}}" for c in o["choices"]) + "};"
+        for o in facts["cobol_choices"])
+    table = ",\n".join(
+        f"    {{{json.dumps(o['sql'])}, {json.dumps(o['name'])}, "
+        f"offsetof(rvnumedit_cobol_options, {o['c']}), {o['sql']}_words, {len(o['choices'])}}}"
+        for o in facts["cobol_choices"])
+    return f"{lists}\nstatic const CobolChoiceOption cobol_choice_options[] = {{\n{table}}};"
+
+
 def status_word(name):
     """The word of the status flag RVNUMEDIT_<name>."""
     def word(facts):
@@ -240,6 +278,20 @@ PLACEHOLDERS = {
     "PY_COBOL_STATE": lambda f: ", ".join(
         ["bool" for _ in f["cobol_flags"]] + ["AnyStr | None" for _ in f["cobol_options"]]),
     "PY_COBOL_PROPERTIES": py_cobol_properties,
+    # sending: str | None = ..., stored: Literal["number", "raw", "hex"] = ..., ...: the
+    # sending item and the choice options as the stub's keywords
+    "PY_COBOL_ITEM": lambda f: ", ".join(
+        [f"{f['cobol_sending']['python']}: str | None = ..."]
+        + [f"{o['python']}: Literal[{', '.join(choice_words(o))}] = ..."
+           for o in f["cobol_choices"]]),
+    # stored: Literal["raw"]: the keyword under which each value is a stored record's bytes
+    "PY_STORED_RECORDS": lambda f: next(
+        f"{o['python']}: Literal[{json.dumps(c['word'])}]" for o in f["cobol_choices"]
+        if o["name"] == "STORED" for c in o["choices"] if c["name"] == "VALUE_BYTES"),
+    # str | None, str, str, str: the sending item and choice options in a pickled state
+    "PY_COBOL_ITEM_STATE": lambda f: ", ".join(
+        ["str | None"] + ["str" for _ in f["cobol_choices"]]),
+    "PY_COBOL_ITEM_PROPERTIES": py_cobol_item_properties,
     # The words of the flags that COBOL's editing sets, and of none.
     "STATUS_WORD_OVERFLOW": status_word("OVERFLOW"),
     "STATUS_WORD_TRUNCATED": status_word("TRUNCATED"),
@@ -256,6 +308,22 @@ PLACEHOLDERS = {
     # decimal_comma (DECIMAL-POINT IS COMMA: '','' is the point), ...: in an SQL literal
     "SQL_COBOL_OPTIONS_PROSE": lambda f: sql_literal(", ".join(
         f"{o['sql']} ({o['en']})" for o in f["cobol_flags"] + f["cobol_options"])),
+    # sending text DEFAULT '', stored text DEFAULT '', ...: the sending item and the
+    # choice options as SQL arguments ('' for none, or the default word)
+    "SQL_COBOL_ITEM_ARGUMENTS": lambda f: sql_cobol_item(f, "{sql} text DEFAULT ''"),
+    "SQL_COBOL_ITEM_TYPES": lambda f: sql_cobol_item(f, "text"),
+    # the same for a stored record given as bytea, which has no stored= to say so
+    "SQL_COBOL_RECORD_ARGUMENTS": lambda f: sql_cobol_item(f, "{sql} text DEFAULT ''",
+                                                           ("STORED",)),
+    "SQL_COBOL_RECORD_TYPES": lambda f: sql_cobol_item(f, "text", ("STORED",)),
+    # sending (the sending item ...), stored (what each value is ...: 'number', ...): in an
+    # SQL literal
+    "SQL_COBOL_ITEM_PROSE": lambda f: sql_literal(", ".join(
+        [f"{f['cobol_sending']['sql']} ({f['cobol_sending']['en']})"]
+        + [f"{o['sql']} ({o['en']}: {', '.join(c['word'] for c in o['choices'])})"
+           for o in f["cobol_choices"]])),
+    # The choice options' words and fields, as C tables of the PostgreSQL module.
+    "PG_COBOL_CHOICES": pg_cobol_choices,
     # Java: the enums EditStatus and ErrorCode, and CobolOptions' methods.
     "JAVA_EDIT_STATUS": lambda f: java_constants(f["status"], lambda s: (
         s["en"], str(s["flag"]), *(java_string(s[k]) for k in ("word", "en", "ja")))),
