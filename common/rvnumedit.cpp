@@ -695,109 +695,173 @@ bool PlainUtf8(std::string_view value, std::size_t width, std::size_t capacity) 
   return width <= capacity / 3 && Cp932::detail::SameInCp932(value);
 }
 
+// Whether a value holds a NUL, which ends it as the single edits read it.
+bool HoldsNul(std::string_view v) { return std::memchr(v.data(), '\0', v.size()) != nullptr; }
+
 // The edit of `v` into the width bytes at `out`; false, writing nothing, for
-// a value COBOL's editing does not take.
+// a value to leave to the single edit (COBOL's editing does not take it, or
+// with `kMayHoldNul` it holds a NUL that the single edit cuts it at).
+template <bool kMayHoldNul>
 bool EditStraight(const rvnumedit_pattern& pattern, std::string_view v, char* out,
                   EditStatus& status) {
+  // The routine reads a NUL as the single edit does: as the value's end.
   pattern.raw.EditTo(v, out, status);
   return true;
 }
+template <bool kMayHoldNul>
 bool EditStraight(const rvnumedit_cobol_picture& picture, std::string_view v, char* out,
                   EditStatus& status) {
   if (picture.sending) {
+    // Stored bytes are the record as it is, a NUL among them.
+    if (kMayHoldNul && picture.form != RV_COM6B::Cobol::ValueForm::kBytes && HoldsNul(v)) {
+      return false;
+    }
     std::string message;
     return SendingEdit(picture, v, out, status, message);
   }
+  if (kMayHoldNul && HoldsNul(v)) return false;
   return picture.raw.EditTo(v, out, status);
 }
 
-// rvnumedit_pattern_edit_many and rvnumedit_cobol_picture_edit_many, with
-// the engine's single edit.
-template <class Compiled, class EditOne>
-std::size_t EditMany(const char* name, const Compiled* compiled, const char* values,
-                     std::size_t values_length, std::size_t count, char* out, std::size_t capacity,
-                     unsigned char* statuses, std::size_t* done, rvnumedit_error* error,
-                     EditOne edit) noexcept {
-  rvnumedit_error unwanted;  // each edit's error is needed here
-  if (error == nullptr) error = &unwanted;
-  if (done == nullptr) {
-    Fail(error, RVNUMEDIT_NULL_ARGUMENT, "the count done: a null pointer");
-    return 0;
+// Whether every result of a batch whose values are `all` is bytes that are
+// their own UTF-8 form, or raw bytes: a raw pattern, or a plain UTF-8 one
+// and values all ASCII without the yen sign (stored bytes, which no result
+// shows, whatever they are).
+bool PlainResults(const rvnumedit_pattern& pattern, std::string_view all) {
+  return !pattern.utf8 || (pattern.plain && Cp932::detail::SameInUtf8(all));
+}
+bool PlainResults(const rvnumedit_cobol_picture& picture, std::string_view all) {
+  if (picture.sending && picture.form == RV_COM6B::Cobol::ValueForm::kBytes) {
+    return !picture.utf8 || picture.plain;
   }
-  *done = 0;
-  if (compiled == nullptr) {
-    Fail(error, RVNUMEDIT_NULL_ARGUMENT, std::string(name) + ": a null pointer");
-    return 0;
-  }
+  return !picture.utf8 || (picture.plain && Cp932::detail::SameInUtf8(all));
+}
+
+// The checks of a batch's values before any is edited; false with the
+// error set. `all` is every byte of them.
+bool BatchBytes(const char* values, std::size_t values_length, std::string_view& all,
+                rvnumedit_error* error) {
   if (values_length > RVNUMEDIT_MAX_LENGTH) {
     LengthTooLong("VALUES", values_length, error);
-    return 0;
+    return false;
   }
   if (values == nullptr && values_length != 0) {
     Fail(error, RVNUMEDIT_NULL_ARGUMENT,
          "VALUES: a null pointer with length " + std::to_string(values_length));
-    return 0;
+    return false;
   }
-  if (!Buffer(out, capacity, error)) return 0;
-  // Exactly `count` texts, each ended by its NUL, and nothing after the last.
-  const std::string_view all(values, values_length);
-  if (static_cast<std::size_t>(std::count(all.begin(), all.end(), '\0')) != count ||
-      (!all.empty() && all.back() != '\0')) {
-    Fail(error, RVNUMEDIT_BAD_BATCH,
-         "VALUES: " + std::to_string(values_length) + " bytes that are not " +
-             std::to_string(count) + " texts each ended by a NUL");
-    return 0;
-  }
-  // A raw pattern, or values all ASCII without the yen sign under a plain
-  // UTF-8 one: each value edited as it stands, with no look at it alone.
-  const bool asIs = !compiled->utf8 || (compiled->plain && Cp932::detail::SameInUtf8(all));
-  std::size_t written = 0;
-  const char* value = values;
-  for (std::size_t i = 0; i < count; ++i) {
-    const std::size_t length = std::strlen(value);
-    const std::size_t room = capacity - written;
-    unsigned status = 0;
-    // The common case in the loop itself: a result that is its own UTF-8
-    // form, or raw bytes, with room for it and its NUL.
-    const std::string_view v(value, length);
-    if (compiled->width < room && (asIs || (compiled->plain && Cp932::detail::SameInUtf8(v)))) {
-      EditStatus s;
-      if (EditStraight(*compiled, v, out + written, s)) {
-        out[written + compiled->width] = '\0';
-        written += compiled->width + 1;
-        if (statuses != nullptr) statuses[i] = static_cast<unsigned char>(Flags(s));
-        value += length + 1;
-        continue;
-      }
-    }
-    const std::size_t result = edit(compiled, value, length, out + written, room, &status, error);
-    const int code = error->code;
-    if (code == RVNUMEDIT_BUFFER_TOO_SMALL || (code == RVNUMEDIT_OK && result >= room)) {
-      *done = i;
-      Fail(error, RVNUMEDIT_BUFFER_TOO_SMALL,
-           "the result of value " + std::to_string(i) + " needs " + std::to_string(result + 1) +
-               " bytes with its NUL; the buffer has " + std::to_string(room) + " left");
-      return written;
-    }
-    if (code != RVNUMEDIT_OK) {
-      *done = i;
-      return written;
-    }
-    written += result + 1;  // the edit wrote the NUL: result < room
-    if (statuses != nullptr) statuses[i] = static_cast<unsigned char>(status);
-    value += length + 1;
-  }
-  *done = count;
-  Succeed(error);
-  return written;
+  all = std::string_view(values, values_length);
+  return true;
 }
 
-// rvnumedit_cobol_picture_edit_many of stored bytes: `count` records of the
-// sending item's size, one after another.
-std::size_t EditRecords(const rvnumedit_cobol_picture* picture, const char* values,
-                        std::size_t values_length, std::size_t count, char* out,
-                        std::size_t capacity, unsigned char* statuses, std::size_t* done,
-                        rvnumedit_error* error) noexcept {
+// A batch's values as the caller lays them out, one after another: each
+// ended by a NUL; each a record of the sending item's size; each of its own
+// length. Check() refuses a batch that is not `count` such values (false,
+// with the error set) and gives every byte of it; Next() gives value i, in
+// turn from the first.
+class NulEnded {
+ public:
+  static constexpr bool kMayHoldNul = false;
+  NulEnded(const char* values, std::size_t values_length) : next_(values), length_(values_length) {}
+  bool Check(std::size_t count, std::string_view& all, rvnumedit_error* error) const {
+    if (!BatchBytes(next_, length_, all, error)) return false;
+    // Exactly `count` texts, each ended by its NUL, and nothing after the last.
+    if (static_cast<std::size_t>(std::count(all.begin(), all.end(), '\0')) != count ||
+        (!all.empty() && all.back() != '\0')) {
+      Fail(error, RVNUMEDIT_BAD_BATCH,
+           "VALUES: " + std::to_string(length_) + " bytes that are not " + std::to_string(count) +
+               " texts each ended by a NUL");
+      return false;
+    }
+    return true;
+  }
+  std::string_view Next(std::size_t /*i*/) {
+    const std::string_view value(next_, std::strlen(next_));
+    next_ += value.size() + 1;
+    return value;
+  }
+
+ private:
+  const char* next_;
+  std::size_t length_;
+};
+
+class Records {
+ public:
+  static constexpr bool kMayHoldNul = true;
+  Records(const char* values, std::size_t values_length, std::size_t size)
+      : next_(values), length_(values_length), size_(size) {}
+  bool Check(std::size_t count, std::string_view& all, rvnumedit_error* error) const {
+    if (!BatchBytes(next_, length_, all, error)) return false;
+    if (length_ % size_ != 0 || length_ / size_ != count) {
+      Fail(error, RVNUMEDIT_BAD_BATCH,
+           "VALUES: " + std::to_string(length_) + " bytes that are not " + std::to_string(count) +
+               " records of " + std::to_string(size_) + " bytes, the sending item's");
+      return false;
+    }
+    return true;
+  }
+  std::string_view Next(std::size_t /*i*/) {
+    const std::string_view value(next_, size_);
+    next_ += size_;
+    return value;
+  }
+
+ private:
+  const char* next_;
+  std::size_t length_, size_;
+};
+
+class Sized {
+ public:
+  static constexpr bool kMayHoldNul = true;
+  Sized(const char* values, const std::size_t* lengths) : next_(values), lengths_(lengths) {}
+  bool Check(std::size_t count, std::string_view& all, rvnumedit_error* error) const {
+    if (lengths_ == nullptr && count != 0) {
+      Fail(error, RVNUMEDIT_NULL_ARGUMENT,
+           "the lengths: a null pointer for " + std::to_string(count) + " values");
+      return false;
+    }
+    std::size_t total = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+      const std::size_t length = lengths_[i];
+      if (length == RVNUMEDIT_NUL_TERMINATED) {
+        Fail(error, RVNUMEDIT_BAD_BATCH,
+             "VALUES: value " + std::to_string(i) +
+                 " has the length RVNUMEDIT_NUL_TERMINATED; this batch takes each value's "
+                 "length in bytes");
+        return false;
+      }
+      if (length > RVNUMEDIT_MAX_LENGTH - total) {
+        LengthTooLong("VALUES", length > RVNUMEDIT_MAX_LENGTH ? length : total + length, error);
+        return false;
+      }
+      total += length;
+    }
+    return BatchBytes(next_, total, all, error);
+  }
+  std::string_view Next(std::size_t i) {
+    const std::string_view value(next_, lengths_[i]);
+    next_ += value.size();
+    return value;
+  }
+
+ private:
+  const char* next_;
+  const std::size_t* lengths_;
+};
+
+// Every batch of the interface: `count` values laid out as `values` says,
+// under `compiled` (`name` in the message when it is null), their results
+// into `out` each ended by a NUL, by the rules of
+// rvnumedit_pattern_edit_many. A value whose result is raw bytes, or its
+// own UTF-8 form, with room for it and its NUL, is edited in the loop
+// itself; any other by `edit`, the interface's single edit, which gives
+// every error.
+template <class Compiled, class Values, class EditOne>
+std::size_t EditBatch(const char* name, const Compiled* compiled, Values values, std::size_t count,
+                      char* out, std::size_t capacity, unsigned char* statuses, std::size_t* done,
+                      rvnumedit_error* error, EditOne edit) noexcept {
   rvnumedit_error unwanted;  // each edit's error is needed here
   if (error == nullptr) error = &unwanted;
   if (done == nullptr) {
@@ -806,46 +870,31 @@ std::size_t EditRecords(const rvnumedit_cobol_picture* picture, const char* valu
   }
   *done = 0;
   return Guarded(error, std::size_t{0}, [&]() -> std::size_t {
-    if (values_length > RVNUMEDIT_MAX_LENGTH) {
-      LengthTooLong("VALUES", values_length, error);
+    if (compiled == nullptr) {
+      Fail(error, RVNUMEDIT_NULL_ARGUMENT, std::string(name) + ": a null pointer");
       return 0;
     }
-    if (values == nullptr && values_length != 0) {
-      Fail(error, RVNUMEDIT_NULL_ARGUMENT,
-           "VALUES: a null pointer with length " + std::to_string(values_length));
-      return 0;
-    }
-    if (!Buffer(out, capacity, error)) return 0;
-    const std::size_t size = picture->sending->Size();
-    if (values_length % size != 0 || values_length / size != count) {
-      Fail(error, RVNUMEDIT_BAD_BATCH,
-           "VALUES: " + std::to_string(values_length) + " bytes that are not " +
-               std::to_string(count) + " records of " + std::to_string(size) +
-               " bytes, the sending item's");
-      return 0;
-    }
-    const std::size_t width = picture->width;
-    const bool asIs = !picture->utf8 || picture->plain;
-    std::string message;
+    std::string_view all;
+    if (!Buffer(out, capacity, error) || !values.Check(count, all, error)) return 0;
+    const bool asIs = PlainResults(*compiled, all);
+    const std::size_t width = compiled->width;
     std::size_t written = 0;
     for (std::size_t i = 0; i < count; ++i) {
-      const std::string_view record(values + i * size, size);
+      const std::string_view v = values.Next(i);
       const std::size_t room = capacity - written;
-      if (asIs && width < room) {
+      // The common case in the loop itself.
+      if (width < room && (asIs || (compiled->plain && Cp932::detail::SameInUtf8(v)))) {
         EditStatus s;
-        if (!SendingEdit(*picture, record, out + written, s, message)) {
-          *done = i;
-          Fail(error, RVNUMEDIT_NOT_A_NUMBER, message);
-          return written;
+        if (EditStraight<Values::kMayHoldNul>(*compiled, v, out + written, s)) {
+          out[written + width] = '\0';
+          written += width + 1;
+          if (statuses != nullptr) statuses[i] = static_cast<unsigned char>(Flags(s));
+          continue;
         }
-        out[written + width] = '\0';
-        written += width + 1;
-        if (statuses != nullptr) statuses[i] = static_cast<unsigned char>(Flags(s));
-        continue;
       }
       unsigned status = 0;
       const std::size_t result =
-          EditFromSending(picture, record.data(), size, out + written, room, &status, error);
+          edit(compiled, v.data(), v.size(), out + written, room, &status, error);
       const int code = error->code;
       if (code == RVNUMEDIT_BUFFER_TOO_SMALL || (code == RVNUMEDIT_OK && result >= room)) {
         *done = i;
@@ -858,7 +907,7 @@ std::size_t EditRecords(const rvnumedit_cobol_picture* picture, const char* valu
         *done = i;
         return written;
       }
-      written += result + 1;
+      written += result + 1;  // the edit wrote the NUL: result < room
       if (statuses != nullptr) statuses[i] = static_cast<unsigned char>(status);
     }
     *done = count;
@@ -1031,8 +1080,16 @@ size_t rvnumedit_pattern_edit(const rvnumedit_pattern* pattern, const char* valu
 size_t rvnumedit_pattern_edit_many(const rvnumedit_pattern* pattern, const char* values,
                                    size_t values_length, size_t count, char* out, size_t capacity,
                                    unsigned char* statuses, size_t* done, rvnumedit_error* error) {
-  return EditMany("PATTERN", pattern, values, values_length, count, out, capacity, statuses, done,
-                  error, rvnumedit_pattern_edit);
+  return EditBatch("PATTERN", pattern, NulEnded(values, values_length), count, out, capacity,
+                   statuses, done, error, rvnumedit_pattern_edit);
+}
+
+size_t rvnumedit_pattern_edit_many_n(const rvnumedit_pattern* pattern, const char* values,
+                                     const size_t* lengths, size_t count, char* out,
+                                     size_t capacity, unsigned char* statuses, size_t* done,
+                                     rvnumedit_error* error) {
+  return EditBatch("PATTERN", pattern, Sized(values, lengths), count, out, capacity, statuses, done,
+                   error, rvnumedit_pattern_edit);
 }
 
 size_t rvnumedit_cobol_edit(const char* value, size_t value_length, const char* picture,
@@ -1144,10 +1201,19 @@ size_t rvnumedit_cobol_picture_edit_many(const rvnumedit_cobol_picture* picture,
                                          rvnumedit_error* error) {
   if (picture != nullptr && picture->sending &&
       picture->form == RV_COM6B::Cobol::ValueForm::kBytes) {
-    return EditRecords(picture, values, values_length, count, out, capacity, statuses, done, error);
+    return EditBatch("PICTURE", picture, Records(values, values_length, picture->sending->Size()),
+                     count, out, capacity, statuses, done, error, rvnumedit_cobol_picture_edit);
   }
-  return EditMany("PICTURE", picture, values, values_length, count, out, capacity, statuses, done,
-                  error, rvnumedit_cobol_picture_edit);
+  return EditBatch("PICTURE", picture, NulEnded(values, values_length), count, out, capacity,
+                   statuses, done, error, rvnumedit_cobol_picture_edit);
+}
+
+size_t rvnumedit_cobol_picture_edit_many_n(const rvnumedit_cobol_picture* picture,
+                                           const char* values, const size_t* lengths, size_t count,
+                                           char* out, size_t capacity, unsigned char* statuses,
+                                           size_t* done, rvnumedit_error* error) {
+  return EditBatch("PICTURE", picture, Sized(values, lengths), count, out, capacity, statuses, done,
+                   error, rvnumedit_cobol_picture_edit);
 }
 
 size_t rvnumedit_cobol_lint(const char* picture, size_t picture_length, unsigned flags, char* out,

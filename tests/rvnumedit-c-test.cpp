@@ -956,6 +956,244 @@ TEST(RvNumEditC, EditManyErrors) {
   rvnumedit_pattern_free(pattern);
 }
 
+// The single edit and the batch with lengths of a compiled pattern or
+// picture, with its name for the trace.
+struct WithLengths {
+  const char* name;
+  std::size_t edited;  // of the values below, before the first error
+  const void* compiled;
+  std::size_t (*one)(const void*, const char*, std::size_t, char*, std::size_t, unsigned*,
+                     rvnumedit_error*);
+  std::size_t (*many)(const void*, const char*, const std::size_t*, std::size_t, char*, std::size_t,
+                      unsigned char*, std::size_t*, rvnumedit_error*);
+};
+
+template <class Compiled, auto one, auto many>
+WithLengths Entries(const char* name, std::size_t edited, const Compiled* compiled) {
+  return {
+      name, edited, compiled,
+      [](const void* c, const char* v, std::size_t n, char* out, std::size_t capacity,
+         unsigned* status, rvnumedit_error* error) {
+        return one(static_cast<const Compiled*>(c), v, n, out, capacity, status, error);
+      },
+      [](const void* c, const char* v, const std::size_t* lengths, std::size_t count, char* out,
+         std::size_t capacity, unsigned char* statuses, std::size_t* done, rvnumedit_error* error) {
+        return many(static_cast<const Compiled*>(c), v, lengths, count, out, capacity, statuses,
+                    done, error);
+      }};
+}
+
+// A batch with lengths gives, value by value, what the single edit gives
+// each value with its length, a NUL in it included, and stops where the
+// single edit first fails, with its error; whether `out` holds all of it or
+// the call goes on from where a full buffer stopped it.
+TEST(RvNumEditC, EditManyWithLengthsAsOneAtATime) {
+  const std::vector<std::string> values = {"1234.5",
+                                           "12\0x"s,
+                                           "-7\0"s
+                                           "5",
+                                           "99\0\xFF"s,
+                                           "\0"s,
+                                           "\xC2\xA5"
+                                           "3",
+                                           "",
+                                           "x",
+                                           "4"};
+  std::vector<std::size_t> lengths;
+  std::string all;
+  for (const std::string& value : values) {
+    lengths.push_back(value.size());
+    all += value;
+  }
+  rvnumedit_error error{};
+  rvnumedit_pattern* raw = rvnumedit_pattern_create("ZZ,ZZ9.99-", RVNUMEDIT_NUL_TERMINATED, &error);
+  rvnumedit_pattern* utf8 = rvnumedit_pattern_create_utf8("\u00A5\u00A5,\u00A5\u00A59.99-",
+                                                          RVNUMEDIT_NUL_TERMINATED, &error);
+  rvnumedit_cobol_picture* picture =
+      rvnumedit_cobol_picture_create("ZZ,ZZ9.99-", RVNUMEDIT_NUL_TERMINATED, 0, &error);
+  rvnumedit_cobol_picture* pictureUtf8 =
+      rvnumedit_cobol_picture_create_utf8("$$,$$9.99-", RVNUMEDIT_NUL_TERMINATED, 0, &error);
+  ASSERT_TRUE(raw && utf8 && picture && pictureUtf8);
+  // The routine edits all nine; COBOL's editing stops at the fifth, a NUL
+  // alone, which leaves no number.
+  for (const WithLengths& entry :
+       {Entries<rvnumedit_pattern, rvnumedit_pattern_edit, rvnumedit_pattern_edit_many_n>("pattern",
+                                                                                          9, raw),
+        Entries<rvnumedit_pattern, rvnumedit_pattern_edit, rvnumedit_pattern_edit_many_n>(
+            "pattern utf8", 9, utf8),
+        Entries<rvnumedit_cobol_picture, rvnumedit_cobol_picture_edit,
+                rvnumedit_cobol_picture_edit_many_n>("picture", 4, picture),
+        Entries<rvnumedit_cobol_picture, rvnumedit_cobol_picture_edit,
+                rvnumedit_cobol_picture_edit_many_n>("picture utf8", 4, pictureUtf8)}) {
+    SCOPED_TRACE(entry.name);
+    // One at a time, up to the first error.
+    std::string expected;
+    std::vector<unsigned char> statuses;
+    rvnumedit_error firstError{};
+    for (const std::string& value : values) {
+      char one[64];
+      unsigned status = 0;
+      const std::size_t n =
+          entry.one(entry.compiled, value.data(), value.size(), one, sizeof one, &status, &error);
+      if (error.code != RVNUMEDIT_OK) {
+        firstError = error;
+        break;
+      }
+      (expected += std::string(one, n)) += '\0';
+      statuses.push_back(static_cast<unsigned char>(status));
+    }
+    EXPECT_EQ(statuses.size(), entry.edited) << firstError.message;
+    for (const std::size_t room : {std::size_t{512}, std::size_t{3 * 13 + 2}}) {
+      SCOPED_TRACE(room);
+      std::string got;
+      std::vector<unsigned char> gotStatuses(values.size(), 0xFF);
+      std::size_t from = 0, at = 0, calls = 0;
+      while (true) {
+        std::vector<char> out(room);
+        std::size_t done = 99;
+        const std::size_t n =
+            entry.many(entry.compiled, all.data() + at, lengths.data() + from, values.size() - from,
+                       out.data(), room, gotStatuses.data() + from, &done, &error);
+        got.append(out.data(), n);
+        for (std::size_t i = 0; i < done; ++i) at += lengths[from + i];
+        from += done;
+        ++calls;
+        if (error.code != RVNUMEDIT_BUFFER_TOO_SMALL) break;
+        ASSERT_GT(done, 0u) << error.message;
+      }
+      EXPECT_EQ(got, expected);
+      EXPECT_EQ(from, statuses.size());
+      gotStatuses.resize(from);
+      EXPECT_EQ(gotStatuses, statuses);
+      EXPECT_EQ(error.code, firstError.code);
+      EXPECT_STREQ(error.message, firstError.message);
+      EXPECT_EQ(calls > 1, room < 512);
+    }
+  }
+  rvnumedit_pattern_free(raw);
+  rvnumedit_pattern_free(utf8);
+  rvnumedit_cobol_picture_free(picture);
+  rvnumedit_cobol_picture_free(pictureUtf8);
+}
+
+TEST(RvNumEditC, EditManyWithLengthsErrors) {
+  rvnumedit_error error{};
+  rvnumedit_pattern* pattern = rvnumedit_pattern_create("ZZ9", 3, &error);
+  ASSERT_NE(pattern, nullptr);
+  char out[64];
+  const std::size_t half = RVNUMEDIT_MAX_LENGTH / 2 + 1;
+  struct Row {
+    int line;
+    const char* values;
+    std::vector<std::size_t> lengths;
+    bool nullLengths;
+    int code;
+    std::string message;
+  };
+  for (const Row& row : {
+           Row{__LINE__,
+               "12",
+               {1, RVNUMEDIT_NUL_TERMINATED},
+               false,
+               RVNUMEDIT_BAD_BATCH,
+               "VALUES: value 1 has the length RVNUMEDIT_NUL_TERMINATED; this batch takes each "
+               "value's length in bytes"},
+           Row{__LINE__,
+               "12",
+               {half, half},
+               false,
+               RVNUMEDIT_TOO_LONG,
+               "VALUES: a length of " + std::to_string(2 * half) + " bytes"},
+           Row{__LINE__,
+               "12",
+               {RVNUMEDIT_MAX_LENGTH + 1},
+               false,
+               RVNUMEDIT_TOO_LONG,
+               "VALUES: a length of " + std::to_string(RVNUMEDIT_MAX_LENGTH + 1) + " bytes"},
+           Row{__LINE__,
+               nullptr,
+               {0, 2},
+               false,
+               RVNUMEDIT_NULL_ARGUMENT,
+               "VALUES: a null pointer with length 2"},
+           Row{__LINE__,
+               "12",
+               {1, 1},
+               true,
+               RVNUMEDIT_NULL_ARGUMENT,
+               "the lengths: a null pointer for 2 values"},
+       }) {
+    SCOPED_TRACE(row.line);
+    std::size_t done = 99;
+    std::memset(out, '#', sizeof out);
+    EXPECT_EQ(rvnumedit_pattern_edit_many_n(
+                  pattern, row.values, row.nullLengths ? nullptr : row.lengths.data(),
+                  row.lengths.size(), out, sizeof out, nullptr, &done, &error),
+              0u);
+    EXPECT_EQ(error.code, row.code);
+    EXPECT_EQ(std::string(error.message).rfind(row.message, 0), 0u) << error.message;
+    EXPECT_EQ(done, 0u);
+    EXPECT_EQ(out[0], '#');  // none edited
+  }
+  // An empty batch needs no lengths; a null `done` is refused.
+  std::size_t done = 99;
+  EXPECT_EQ(rvnumedit_pattern_edit_many_n(pattern, nullptr, nullptr, 0, nullptr, 0, nullptr, &done,
+                                          &error),
+            0u);
+  EXPECT_EQ(error.code, RVNUMEDIT_OK);
+  EXPECT_EQ(done, 0u);
+  const std::size_t one = 1;
+  EXPECT_EQ(rvnumedit_pattern_edit_many_n(pattern, "1", &one, 1, out, sizeof out, nullptr, nullptr,
+                                          &error),
+            0u);
+  EXPECT_EQ(error.code, RVNUMEDIT_NULL_ARGUMENT);
+  EXPECT_EQ(rvnumedit_cobol_picture_edit_many_n(nullptr, "1", &one, 1, out, sizeof out, nullptr,
+                                                &done, &error),
+            0u);
+  EXPECT_EQ(error.code, RVNUMEDIT_NULL_ARGUMENT);
+  rvnumedit_pattern_free(pattern);
+
+  // A sending item's stored records: each value one record, a NUL a byte
+  // of it; a value of another length is no record of the item.
+  rvnumedit_cobol_options entry = RVNUMEDIT_COBOL_OPTIONS_INIT;
+  entry.sending = "S9(3)V99 COMP-3";
+  entry.sending_length = RVNUMEDIT_NUL_TERMINATED;
+  entry.value_form = RVNUMEDIT_VALUE_BYTES;
+  rvnumedit_cobol_picture* picture =
+      rvnumedit_cobol_picture_create_with("ZZ9.99-", 7, &entry, &error);
+  ASSERT_NE(picture, nullptr) << error.message;
+  const std::string records = "\x00\x00\x0C\x12\x34\x5D\x00\x1C"s;
+  const std::size_t sizes[] = {3, 3, 2};
+  unsigned char statuses[3] = {99, 99, 99};
+  std::size_t n = rvnumedit_cobol_picture_edit_many_n(picture, records.data(), sizes, 3, out,
+                                                      sizeof out, statuses, &done, &error);
+  EXPECT_EQ(done, 2u);
+  EXPECT_EQ(error.code, RVNUMEDIT_NOT_A_NUMBER);
+  EXPECT_EQ(std::string(out, n),
+            "  0.00 \0"
+            "123.45-\0"s);
+  const std::string message = error.message;
+  char single[16];
+  EXPECT_EQ(rvnumedit_cobol_picture_edit(picture, records.data() + 6, 2, single, sizeof single,
+                                         nullptr, &error),
+            0u);
+  EXPECT_EQ(message, error.message);
+  // The same two records as the batch of records gives them, and resumed
+  // on a full buffer.
+  std::size_t recordsDone = 0;
+  char whole[64];
+  const std::size_t m = rvnumedit_cobol_picture_edit_many(
+      picture, records.data(), 6, 2, whole, sizeof whole, nullptr, &recordsDone, &error);
+  EXPECT_EQ(recordsDone, 2u);
+  EXPECT_EQ(std::string(whole, m), std::string(out, n));
+  n = rvnumedit_cobol_picture_edit_many_n(picture, records.data(), sizes, 2, out, 10, nullptr,
+                                          &done, &error);
+  EXPECT_EQ(error.code, RVNUMEDIT_BUFFER_TOO_SMALL);
+  EXPECT_EQ(done, 1u);
+  EXPECT_EQ(n, 8u);
+  rvnumedit_cobol_picture_free(picture);
+}
+
 // A length that no text in memory can have is an error of its own in every
 // entry, never read as a text.
 TEST(RvNumEditC, LengthsTooLong) {
