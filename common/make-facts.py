@@ -237,6 +237,193 @@ def java_cobol_options(facts):
             f"  static final int[] FLAGS = {{{flags}}};")
 
 
+def java_cobol_texts(facts):
+    """CobolOptions' withers and getters of the text options (a String or code page 932
+    bytes, of the picture's kind) and of the sending item (a String, ASCII), by their
+    JavaScript names, and the table of their names, each the index of its text."""
+    methods = []
+    for i, o in enumerate(facts["cobol_options"]):
+        name, doc = o["js"], java_doc(o["en"])
+        upper = name[0].upper() + name[1:]
+        methods.append(f"""  /**
+   * A copy of these options with this one, for a picture given as a String: {doc}.
+   *
+   * @param text the text; null for none
+   * @return the options, with this one as {{@code text}} says
+   */
+  public CobolOptions with{upper}(String text) {{
+    return withText({i}, text);
+  }}
+
+  /**
+   * A copy of these options with this one, for a picture of code page 932 bytes: {doc}.
+   *
+   * @param text the text's bytes, copied; null for none
+   * @return the options, with this one as {{@code text}} says
+   */
+  public CobolOptions with{upper}(byte[] text) {{
+    return withText({i}, text == null ? null : text.clone());
+  }}
+
+  /**
+   * This option, given as a String: {doc}.
+   *
+   * @return the text, or null when it is none or was given as bytes
+   */
+  public String {name}() {{
+    return texts[{i}] instanceof String text ? text : null;
+  }}
+
+  /**
+   * This option, given as code page 932 bytes: {doc}.
+   *
+   * @return a copy of its bytes, or null when it is none or was given as a String
+   */
+  public byte[] {name}Bytes() {{
+    return texts[{i}] instanceof byte[] text ? text.clone() : null;
+  }}
+""")
+    sending, n = facts["cobol_sending"], len(facts["cobol_options"])
+    doc = java_doc(sending["en"])
+    methods.append(f"""  /**
+   * A copy of these options with this one: {doc}. ASCII, under a picture of either type.
+   *
+   * @param description the description; null for none
+   * @return the options, with this one as {{@code description}} says
+   */
+  public CobolOptions with{sending['js'][0].upper() + sending['js'][1:]}(String description) {{
+    return withText({n}, description);
+  }}
+
+  /**
+   * This option: {doc}.
+   *
+   * @return the description, or null for none
+   */
+  public String {sending['js']}() {{
+    return (String) texts[{n}];
+  }}
+""")
+    texts = facts["cobol_options"] + [sending]
+    names = ", ".join(java_string(o["js"]) for o in texts)
+    fields = ", ".join(java_string(o["name"].replace("_", " ")) for o in texts)
+    return ("\n".join(methods) + "\n  // The texts' names, and the library's in its messages,"
+            " in the table's order:\n  // the text options, then the sending item.\n"
+            f"  static final String[] TEXT_NAMES = {{{names}}};\n"
+            f"  static final String[] TEXT_FIELDS = {{{fields}}};")
+
+
+def java_constant(word):
+    """A choice's word as a Java constant: "gnucobol-3.1" is GNUCOBOL_3_1."""
+    return re.sub(r"[^A-Z0-9]", "_", word.upper())
+
+
+def java_cobol_choices(facts):
+    """CobolOptions' enum of each choice option, named by its JavaScript name, its
+    constants by their words, and its wither and getter; and which values of STORED are
+    numbers and records."""
+    blocks = []
+    for k, o in enumerate(facts["cobol_choices"]):
+        name, doc = o["js"], java_doc(o["en"])
+        upper = name[0].upper() + name[1:]
+        words = ", ".join(c["word"] for c in o["choices"])
+        constants = ",\n".join(
+            f"    /** {java_doc(c['en'])}: {java_doc(c['word'])}. */\n"
+            f"    {java_constant(c['word'])}({c['value']}, {java_string(c['word'])})"
+            for c in o["choices"])
+        default = next(c for c in o["choices"] if c["value"] == 0)
+        blocks.append(f"""  /** The values of an option: {doc}. */
+  public enum {upper} {{
+{constants};
+
+    private final int value;
+    private final String word;
+
+    {upper}(int value, String word) {{
+      this.value = value;
+      this.word = word;
+    }}
+
+    /**
+     * The word that numedit and the other bindings take for it.
+     *
+     * @return such as {{@code {java_string(o['choices'][-1]['word'])}}}
+     */
+    public String word() {{
+      return word;
+    }}
+
+    /**
+     * The constant of a word.
+     *
+     * @param word one of {java_doc(words)}
+     * @return its constant
+     * @throws IllegalArgumentException for a word that is none of them, naming those taken
+     * @throws NullPointerException for a null word
+     */
+    public static {upper} of(String word) {{
+      Objects.requireNonNull(word, "word");
+      for ({upper} value : values()) {{
+        if (value.word.equals(word)) {{
+          return value;
+        }}
+      }}
+      throw new IllegalArgumentException(
+          {java_string(name + ': "')} + word + {java_string('" is none of ' + words)});
+    }}
+
+    /** The C interface's number of it. */
+    int value() {{
+      return value;
+    }}
+
+    static {upper} ofValue(int value) {{
+      for ({upper} constant : values()) {{
+        if (constant.value == value) {{
+          return constant;
+        }}
+      }}
+      throw new IllegalStateException({java_string(name + ': ')} + value);
+    }}
+  }}
+
+  /**
+   * A copy of these options with this one: {doc}.
+   *
+   * @param {name} the value; {{@link {upper}#{java_constant(default['word'])}}} by default
+   * @return the options, with this one as {{@code {name}}} says
+   * @throws NullPointerException for a null value
+   */
+  public CobolOptions with{upper}({upper} {name}) {{
+    return withChoice({k}, Objects.requireNonNull({name}, {java_string(name)}).value());
+  }}
+
+  /**
+   * This option: {doc}.
+   *
+   * @return its value
+   */
+  public {upper} {name}() {{
+    return {upper}.ofValue(choices[{k}]);
+  }}
+""")
+    stored = next(o for o in facts["cobol_choices"] if o["name"] == "STORED")
+    k = facts["cobol_choices"].index(stored)
+    value = {c["name"]: c["value"] for c in stored["choices"]}
+    names = ", ".join(java_string(o["js"]) for o in facts["cobol_choices"])
+    cases = "".join(f"      case {k} -> {o['js']}().word();\n"
+                    for k, o in enumerate(facts["cobol_choices"][:-1]))
+    blocks.append("  /** The word of choice option i. */\n  private String choiceWord(int i) {\n"
+                  f"    return switch (i) {{\n{cases}"
+                  f"      default -> {facts['cobol_choices'][-1]['js']}().word();\n    }};\n  }}\n")
+    return ("\n".join(blocks) + "\n  // The choices' names, in the table's order.\n"
+            f"  static final String[] CHOICE_NAMES = {{{names}}};\n\n"
+            "  /** Whether each value is a number, moved into the sending item first. */\n"
+            f"  boolean numbers() {{\n    return choices[{k}] == {value['VALUE_NUMBER']};\n  }}\n\n"
+            "  /** Whether each value is the bytes the sending item stores, a byte[]. */\n"
+            f"  boolean records() {{\n    return choices[{k}] == {value['VALUE_BYTES']};\n  }}")
+
+
 PLACEHOLDERS = {
     "VERSION": lambda f: f["version"]["text"],
     "VERSION_MAJOR": lambda f: str(f["version"]["major"]),
@@ -284,10 +471,6 @@ PLACEHOLDERS = {
         [f"{f['cobol_sending']['python']}: str | None = ..."]
         + [f"{o['python']}: Literal[{', '.join(choice_words(o))}] = ..."
            for o in f["cobol_choices"]]),
-    # stored: Literal["raw"]: the keyword under which each value is a stored record's bytes
-    "PY_STORED_RECORDS": lambda f: next(
-        f"{o['python']}: Literal[{json.dumps(c['word'])}]" for o in f["cobol_choices"]
-        if o["name"] == "STORED" for c in o["choices"] if c["name"] == "VALUE_BYTES"),
     # str | None, str, str, str: the sending item and choice options in a pickled state
     "PY_COBOL_ITEM_STATE": lambda f: ", ".join(
         ["str | None"] + ["str" for _ in f["cobol_choices"]]),
@@ -335,6 +518,9 @@ PLACEHOLDERS = {
     "JAVA_ERROR_CODES": lambda f: java_constants(f["errors"], lambda e: (
         e["text"], str(e["code"]), java_string(e["text"]))),
     "JAVA_COBOL_OPTIONS": java_cobol_options,
+    # CobolOptions' text options and sending item, and the enum of each choice option.
+    "JAVA_COBOL_TEXTS": java_cobol_texts,
+    "JAVA_COBOL_CHOICES": java_cobol_choices,
 }
 
 

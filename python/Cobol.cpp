@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The bindings of rvnumedit.cobol_edit and rvnumedit.CobolPicture: COBOL's
 // own numeric editing, beside the routine, with the routine's rules for
-// str, bytes and numbers; its options by the names of the interface's table.
+// str, bytes and numbers; its options, the sending item and the choice
+// options' words by the names of the interface's table.
 #include <pybind11/pybind11.h>
 
 #include <stdexcept>
@@ -28,12 +29,29 @@ static_assert(std::string_view(kCurrencySign.name) == "CURRENCY_SIGN" &&
                   std::string_view(kPictureSymbol.name) == "PICTURE_SYMBOL",
               "the table's text options, in its order");
 
-/// The interface's table of COBOL's options, flags and texts, with their
-/// English texts.
+/// The interface's table of COBOL's options, flags, texts, the sending item
+/// and the choice options, with their English texts.
 py::object CobolFacts() {
   const py::object facts =
       py::module_::import("json").attr("loads")(py::str(rvnumedit_facts_json()));
-  return facts["cobol_flags"] + facts["cobol_options"];
+  py::list sending;
+  sending.append(facts["cobol_sending"]);
+  return facts["cobol_flags"] + facts["cobol_options"] + sending + facts["cobol_choices"];
+}
+
+/// The English text of each word of the choice option `name`: "'number' (a
+/// plain number, ...), 'raw' (...)".
+std::string WordsText(const py::object& facts, const char* name) {
+  for (const py::handle option : facts) {
+    if (option["name"].cast<std::string>() != name) continue;
+    std::string words;
+    for (const py::handle choice : option["choices"]) {
+      (((((words += words.empty() ? "'" : ", '") += choice["word"].cast<std::string>()) += "' (") +=
+        choice["en"].cast<std::string>()) += ')');
+    }
+    return words;
+  }
+  throw std::logic_error(std::string("rvnumedit: no words for the option ") + name);
 }
 
 /// What the option `name` does, in English.
@@ -54,6 +72,10 @@ std::string CobolSignature() {
   for (const RvNumEditFacts::CobolOption& option : RvNumEditFacts::kCobolOptions) {
     ((signature += ", ") += option.python) += ": str | bytes | None = None";
   }
+  ((signature += ", ") += RvNumEditFacts::kCobolSending.python) += ": str | None = None";
+  for (const RvNumEditFacts::CobolChoiceOption& option : RvNumEditFacts::kCobolChoices) {
+    ((((signature += ", ") += option.python) += ": str = '") += option.choices[0].word) += '\'';
+  }
   return signature;
 }
 
@@ -68,6 +90,17 @@ std::string CobolKeywords(const Picture& picture) {
                                       std::pair{&kPictureSymbol, picture.PictureSymbol()}}) {
     if (!value.is_none()) {
       (((keywords += ", ") += option->python) += '=') += py::repr(value).cast<std::string>();
+    }
+  }
+  const RvNumEditPy::CobolItem& item = picture.Item();
+  if (!item.sending.is_none()) {
+    (((keywords += ", ") += RvNumEditFacts::kCobolSending.python) += '=') +=
+        py::repr(item.sending).cast<std::string>();
+  }
+  for (std::size_t i = 0; i < RvNumEditPy::CobolItem::kChoices; ++i) {
+    if (item.values[i] != RvNumEditFacts::kCobolChoices[i].choices[0].value) {
+      ((((keywords += ", ") += RvNumEditFacts::kCobolChoices[i].python) += "='") += item.Word(i)) +=
+          '\'';
     }
   }
   return keywords;
@@ -114,6 +147,13 @@ void BindCobol(py::module_& m) {
   for (const RvNumEditFacts::CobolOption& option : RvNumEditFacts::kCobolOptions) {
     ((textProse += "  ") += option.python) += ": " + OptionText(facts, option.name) + ".\n";
   }
+  std::string itemProse = std::string("  ") + RvNumEditFacts::kCobolSending.python + ": " +
+                          OptionText(facts, RvNumEditFacts::kCobolSending.name) +
+                          "; a str, ASCII, or None.\n";
+  for (const RvNumEditFacts::CobolChoiceOption& option : RvNumEditFacts::kCobolChoices) {
+    ((itemProse += "  ") += option.python) +=
+        ": " + OptionText(facts, option.name) + ": " + WordsText(facts, option.name) + ".\n";
+  }
   // Made once, for as long as the module is loaded.
   static const std::string doc =
       "cobol_edit(value: str | bytes | int | float | Decimal, picture: str | bytes, *, " + options +
@@ -132,6 +172,13 @@ or False:
 )" + textProse +
       R"(Without picture_symbol the currency sign is one character, the picture's
 symbol; with it the string may be longer, and takes its every column.
+The sending item, as a program declares it, and the options that take one
+of a few words, the first word the default:
+)" + itemProse +
+      R"(With stored='raw' the value is bytes holding the record exactly, a NUL
+a byte like any other, under a picture of either kind; with stored='hex',
+a text of the picture's kind. A word an option does not take raises
+ValueError (BAD_OPTION) naming the words it takes.
 A picture the language refuses, or a value that is not a plain number,
 raises ValueError with the library's message and its .code (BAD_PICTURE,
 NOT_A_NUMBER); a currency sign it refuses, BAD_OPTION. Integer digits that do not fit are lost from the left
@@ -147,6 +194,8 @@ returns (result, status word).
 '  1.50'
 >>> cobol_edit("1234", "UU,UU9", currency_sign="EUR ", picture_symbol="U")
 'EUR 1,234'
+>>> cobol_edit(b"\x12\x34\x5d", "ZZ9.99-", sending="S9(3)V99 COMP-3", stored="raw")
+'123.45-'
 )";
   kCobolEdit.ml_doc = doc.c_str();
   RvNumEditPy::AddFunction(m, kCobolEdit);
@@ -162,7 +211,8 @@ Pickles; immutable, so threads may share one.)");
       .def(py::init([](py::handle text, const py::kwargs& given) {
              const RvNumEditPy::Keywords keywords("CobolPicture", given, {}, {}, true);
              return Picture(text, keywords.CobolFlags(), keywords.CobolText(kCurrencySign.python),
-                            keywords.CobolText(kPictureSymbol.python));
+                            keywords.CobolText(kPictureSymbol.python),
+                            keywords.Item("CobolPicture"));
            }),
            py::arg("picture"),
            ("__init__(self, picture: str | bytes, *, " + options +
@@ -180,7 +230,9 @@ Pickles; immutable, so threads may share one.)");
           "| float | Decimal], *, status: bool = False) -> list\n\n"
           "The edited texts of `values`, any iterable of texts of the picture's kind or "
           "numbers (a pandas column, say), in order, edited with the GIL released; a value "
-          "that is not a plain number raises ValueError naming its index.")
+          "that is not a plain number raises ValueError naming its index. With stored='raw', "
+          "each value is a record's bytes; one that the sending item does not store raises "
+          "ValueError naming its index and the byte.")
       .def_property_readonly("width", &Picture::Width,
                              "Width of every result, in code page 932 bytes.")
       .def_property_readonly("picture", &Picture::Given, "The picture as it was given.");
@@ -201,6 +253,21 @@ Pickles; immutable, so threads may share one.)");
           kPictureSymbol.python, &Picture::PictureSymbol,
           ("WITH PICTURE SYMBOL as given, or None: " + OptionText(facts, kPictureSymbol.name) + ".")
               .c_str())
+      .def_property_readonly(
+          RvNumEditFacts::kCobolSending.python,
+          [](const Picture& self) { return self.Item().sending; },
+          ("The sending item's description as given, or None: " +
+           OptionText(facts, RvNumEditFacts::kCobolSending.name) + ".")
+              .c_str());
+  for (std::size_t i = 0; i < RvNumEditPy::CobolItem::kChoices; ++i) {
+    const RvNumEditFacts::CobolChoiceOption& option = RvNumEditFacts::kCobolChoices[i];
+    picture.def_property_readonly(
+        option.python, [i](const Picture& self) { return py::str(self.Item().Word(i)); },
+        ("The word of the option: " + OptionText(facts, option.name) + ": " +
+         WordsText(facts, option.name) + ".")
+            .c_str());
+  }
+  picture
       .def("__repr__",
            [](const Picture& self) {
              return "CobolPicture(" + py::repr(self.Given()).cast<std::string>() +
@@ -215,6 +282,10 @@ Pickles; immutable, so threads may share one.)");
             }
             state.append(self.CurrencySign());
             state.append(self.PictureSymbol());
+            state.append(self.Item().sending);
+            for (std::size_t i = 0; i < RvNumEditPy::CobolItem::kChoices; ++i) {
+              state.append(py::str(self.Item().Word(i)));
+            }
             return py::tuple(state);
           },
           [](const py::tuple& state) {
@@ -224,11 +295,24 @@ Pickles; immutable, so threads may share one.)");
               if (state.size() <= at || !PyBool_Check(state[at].ptr())) break;
               if (state[at++].ptr() == Py_True) flags |= option.flag;
             }
-            if (at + 2 != state.size() ||
-                state.size() != 3 + std::size(RvNumEditFacts::kCobolFlags)) {
+            // The state of a picture before it had a sending item ends at
+            // the picture symbol.
+            const std::size_t texts = 3 + std::size(RvNumEditFacts::kCobolFlags);
+            const bool withItem = state.size() == texts + 1 + RvNumEditPy::CobolItem::kChoices;
+            if (at + 2 > state.size() || (state.size() != texts && !withItem)) {
               throw std::runtime_error("bad CobolPicture state");
             }
-            return Picture(state[0], flags, state[at], state[at + 1]);
+            RvNumEditPy::CobolItem item;
+            if (withItem) {
+              if (!state[texts].is_none() && !PyUnicode_Check(state[texts].ptr())) {
+                throw std::runtime_error("bad CobolPicture state");
+              }
+              item.sending = state[texts];
+              for (std::size_t i = 0; i < RvNumEditPy::CobolItem::kChoices; ++i) {
+                item.values[i] = RvNumEditPy::ChoiceValue(i, state[texts + 1 + i], "CobolPicture");
+              }
+            }
+            return Picture(state[0], flags, state[at], state[at + 1], std::move(item));
           }));
   RvNumEditPy::AddMethod(picture, kPictureEdit);
 }

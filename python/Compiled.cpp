@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // NumEditPattern and CobolPicture over the C interface's compiled texts:
-// one edit, and edit_many's blocks, each edited by one batch call.
+// one edit, and edit_many's blocks (of texts, or of stored records), each
+// edited by one batch call.
 #include "Compiled.h"
 
 #include <algorithm>
@@ -87,16 +88,73 @@ std::size_t AddValue(py::handle value, Kind kind, const char* noun, bool strict,
   return static_cast<std::size_t>(end + 1 - in.data());
 }
 
+/// Puts the `n` results in out[0, written), each ended by a NUL, as `kind`
+/// (with their statuses' words when `statuses` is not null) into `results`
+/// from place `count` on, which it counts: into the places it was made
+/// with (`hint`), then appended.
+void AddResults(Kind kind, std::size_t width, const std::string& out, std::size_t written,
+                std::size_t n, const unsigned char* statuses, const py::list& results,
+                Py_ssize_t hint, Py_ssize_t& count) {
+  // Results in ASCII, as most are, are made without a look at each; and
+  // when they fill the width each, as every raw result and every ASCII
+  // one does, no NUL is looked for.
+  const bool ascii = Cp932::detail::SameInCp932(std::string_view(out.data(), written));
+  const bool full = (kind == Kind::Bytes || ascii) && written == n * (width + 1);
+  const char* at = out.data();
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::size_t length = full ? width : std::strlen(at);
+    const std::string_view text(at, length);
+    PyObject* result = kind == Kind::Bytes ? NewBytes(text)
+                       : ascii             ? NewAsciiStr(text)
+                                           : NewUtf8Str(text);
+    at += length + 1;
+    if (statuses != nullptr && result) {
+      PyObject* const pair = PyTuple_Pack(2, result, StatusWord(statuses[i]).ptr());
+      Py_DECREF(result);
+      result = pair;
+    }
+    if (!result) throw py::error_already_set();
+    if (count < hint) {
+      PyList_SET_ITEM(results.ptr(), count, result);
+    } else {
+      const int appended = PyList_Append(results.ptr(), result);
+      Py_DECREF(result);
+      if (appended != 0) throw py::error_already_set();
+    }
+    ++count;
+  }
+}
+
+/// The list of edit_many's results, made at the size that `values`
+/// announce (`hint`) and filled in place; a size that cannot be had is a
+/// MemoryError, as list() makes it.
+py::list NewResults(py::handle values, Py_ssize_t& hint) {
+  hint = PyObject_LengthHint(values.ptr(), 0);
+  if (hint < 0) throw py::error_already_set();
+  const auto results = py::reinterpret_steal<py::list>(PyList_New(hint));
+  if (!results) throw py::error_already_set();
+  return results;
+}
+
+/// Fewer values than announced: the unused places go.
+void DropUnused(const py::list& results, Py_ssize_t count, Py_ssize_t hint) {
+  if (count < hint && PyList_SetSlice(results.ptr(), count, hint, nullptr) != 0) {
+    throw py::error_already_set();
+  }
+}
+
 }  // namespace
 
 template <class Engine>
-Compiled<Engine>::Compiled(py::handle text, unsigned flags, py::handle currency, py::handle symbol)
+Compiled<Engine>::Compiled(py::handle text, unsigned flags, py::handle currency, py::handle symbol,
+                           CobolItem item)
     : kind_(KindOf(text, Engine::kNoun)),
       given_(py::reinterpret_borrow<py::object>(text)),
       flags_(flags),
       currency_(py::reinterpret_borrow<py::object>(currency)),
-      symbol_(py::reinterpret_borrow<py::object>(symbol)) {
-  std::string storage, currencyStorage, symbolStorage;
+      symbol_(py::reinterpret_borrow<py::object>(symbol)),
+      item_(std::move(item)) {
+  std::string storage, currencyStorage, symbolStorage, sendingStorage;
   const std::string_view bytes =
       LibraryText(TextOf(text), storage, Engine::kCutAtNul, Engine::kName);
   rvnumedit_cobol_options options = RVNUMEDIT_COBOL_OPTIONS_INIT;
@@ -109,6 +167,7 @@ Compiled<Engine>::Compiled(py::handle text, unsigned flags, py::handle currency,
   options.currency_sign_length = sign.size();
   options.picture_symbol = pictureSymbol.data();
   options.picture_symbol_length = pictureSymbol.size();
+  item_.Fill(options, sendingStorage);
   rvnumedit_error error;
   handle_.reset(Engine::Create(kind_ == Kind::Str, bytes, options, &error));
   if (!handle_) Raise(error);
@@ -118,13 +177,23 @@ Compiled<Engine>::Compiled(py::handle text, unsigned flags, py::handle currency,
 template <class Engine>
 py::object Compiled<Engine>::Edit(py::handle value, const KeywordArgs& given) const {
   const Keywords options = EditOptions<Engine>(Engine::kEdit, given);
+  // Room for any result: its width, or in UTF-8 up to 3 bytes a column.
+  const std::size_t room = (kind_ == Kind::Str ? 3 : 1) * width_ + 1;
+  if (item_.Raw()) {
+    const std::string_view record = item_.Record(value, Engine::kEdit);
+    return Edited(kind_, options.Flag("status"), room,
+                  [&](char* out, std::size_t capacity, unsigned* flags, rvnumedit_error* error) {
+                    return Engine::Edit(handle_.get(), record.data(), record.size(), out, capacity,
+                                        flags, error);
+                  });
+  }
+  if (item_.Hex()) item_.CheckHexText(value, Engine::kEdit);
   py::object keep;
   const Text text = ReadValue(value, kind_, Engine::kNoun, keep);
   std::string storage;
   if (Engine::kStrict && options.Flag("strict") && !IsPlain(text, storage)) NotPlainNumber(value);
   const std::string_view v = LibraryText(text, storage, true, "VALUE");
-  // Room for any result: its width, or in UTF-8 up to 3 bytes a column.
-  return Edited(kind_, options.Flag("status"), (kind_ == Kind::Str ? 3 : 1) * width_ + 1,
+  return Edited(kind_, options.Flag("status"), room,
                 [&](char* out, std::size_t capacity, unsigned* flags, rvnumedit_error* error) {
                   return Engine::Edit(handle_.get(), v.data(), v.size(), out, capacity, flags,
                                       error);
@@ -136,18 +205,16 @@ py::list Compiled<Engine>::EditMany(py::handle values, const KeywordArgs& given)
   const Keywords options = EditOptions<Engine>(Engine::kEditMany, given);
   const bool withStatus = options.Flag("status");
   const bool strict = Engine::kStrict && options.Flag("strict");
+  if (item_.Raw()) return EditRecords(values, withStatus);
   if (IsText(values)) {
     throw py::type_error(std::string("values must be an iterable of ") + KindName(kind_) +
                          ", not a single " + TypeName(values));
   }
   const py::iterator iterator = py::iter(values);
-  const Py_ssize_t hint = PyObject_LengthHint(values.ptr(), 0);
-  if (hint < 0) throw py::error_already_set();
-  // The list is made at the size the values announce, and filled in place;
-  // a size that cannot be had is a MemoryError, as list() makes it.
-  const auto results = py::reinterpret_steal<py::list>(PyList_New(hint));
-  if (!results) throw py::error_already_set();
+  Py_ssize_t hint = 0;
+  const py::list results = NewResults(values, hint);
   Py_ssize_t count = 0;
+  const bool hex = item_.Hex();
 
   std::string in(kBefore + 4096, '\0');  // a block's values for the library, each ended by a NUL
   std::vector<py::object> held;          // with `strict`, the values, to name one refused
@@ -173,6 +240,7 @@ py::list Compiled<Engine>::EditMany(py::handle values, const KeywordArgs& given)
         break;
       }
       try {
+        if (hex) item_.CheckHexText(value, Engine::kEditMany);
         used = AddValue(value, kind_, Engine::kNoun, strict, count + static_cast<Py_ssize_t>(n), in,
                         used);
       } catch (...) {
@@ -243,41 +311,98 @@ py::list Compiled<Engine>::EditMany(py::handle values, const KeywordArgs& given)
       Raise(error, item, index);
     }
     if (unread) std::rethrow_exception(unread);
-
-    // Results in ASCII, as most are, are made without a look at each; and
-    // when they fill the width each, as every raw result and every ASCII
-    // one does, no NUL is looked for.
-    const bool ascii = Cp932::detail::SameInCp932(std::string_view(out.data(), written));
-    const bool full = (kind_ == Kind::Bytes || ascii) && written == n * usual;
-    const char* at = out.data();
-    for (std::size_t i = 0; i < n; ++i) {
-      const std::size_t length = full ? width_ : std::strlen(at);
-      const std::string_view text(at, length);
-      PyObject* result = kind_ == Kind::Bytes ? NewBytes(text)
-                         : ascii              ? NewAsciiStr(text)
-                                              : NewUtf8Str(text);
-      at += length + 1;
-      if (withStatus && result) {
-        PyObject* const pair = PyTuple_Pack(2, result, StatusWord(statuses[i]).ptr());
-        Py_DECREF(result);
-        result = pair;
-      }
-      if (!result) throw py::error_already_set();
-      if (count < hint) {
-        PyList_SET_ITEM(results.ptr(), count, result);
-      } else {
-        const int appended = PyList_Append(results.ptr(), result);
-        Py_DECREF(result);
-        if (appended != 0) throw py::error_already_set();
-      }
-      ++count;
-    }
+    AddResults(kind_, width_, out, written, n, withStatus ? statuses.data() : nullptr, results,
+               hint, count);
     if (PyErr_CheckSignals() != 0) throw py::error_already_set();
   }
-  // Fewer values than announced: the unused places go.
-  if (count < hint && PyList_SetSlice(results.ptr(), count, hint, nullptr) != 0) {
-    throw py::error_already_set();
+  DropUnused(results, count, hint);
+  return results;
+}
+
+template <class Engine>
+py::list Compiled<Engine>::EditRecords(py::handle values, bool withStatus) const {
+  if (PyBytes_Check(values.ptr())) {
+    throw py::type_error(
+        std::string("values must be an iterable of records (bytes), not a "
+                    "single bytes"));
   }
+  const py::iterator iterator = py::iter(values);
+  Py_ssize_t hint = 0;
+  const py::list results = NewResults(values, hint);
+  Py_ssize_t count = 0;
+
+  std::string in;  // a block's records, one after another
+  std::string out;
+  std::vector<unsigned char> statuses(kBlock);
+  const std::size_t anyResult = (kind_ == Kind::Str ? 3 : 1) * width_ + 1;
+  // The batch takes records of one size, the item's: a record of another
+  // size than those before it starts the next block, whose first record
+  // it is, and which its own edit then names if it is the wrong one.
+  py::object next;
+  bool more = true;
+  while (more) {
+    in.clear();
+    std::size_t n = 0, size = 0;
+    std::exception_ptr unread;
+    for (; n < kBlock; ++n) {
+      auto value =
+          next ? std::move(next) : py::reinterpret_steal<py::object>(PyIter_Next(iterator.ptr()));
+      if (!value) {
+        if (PyErr_Occurred()) unread = std::make_exception_ptr(py::error_already_set());
+        more = false;
+        break;
+      }
+      std::string_view record;
+      try {
+        record = item_.Record(value, Engine::kEditMany);
+      } catch (...) {
+        unread = std::current_exception();
+        more = false;
+        break;
+      }
+      if (n == 0) size = record.size();
+      if (record.size() != size) {
+        next = std::move(value);
+        break;
+      }
+      in.append(record);
+    }
+
+    out.resize(std::max<std::size_t>(n, 1) * anyResult);
+    std::size_t written = 0, done = 0;
+    rvnumedit_error error;
+    error.code = RVNUMEDIT_OK;
+    const auto edit = [&] {
+      written = Engine::EditMany(handle_.get(), in.data(), in.size(), n, out.data(), out.size(),
+                                 withStatus ? statuses.data() : nullptr, &done, &error);
+    };
+    if (n >= kReleaseFrom) {
+      py::gil_scoped_release release;
+      edit();
+    } else if (n > 0) {
+      edit();
+    }
+    if (n > 0 && error.code != RVNUMEDIT_OK) {
+      const Py_ssize_t index = count + static_cast<Py_ssize_t>(done);
+      const std::string item = "item " + std::to_string(index) + ": ";
+      if (error.code == RVNUMEDIT_BAD_BATCH) {
+        // Records not of the item's size: the first one's own edit says
+        // what they should be.
+        std::string scratch(anyResult, '\0');
+        unsigned flags = 0;
+        rvnumedit_error single;
+        Engine::Edit(handle_.get(), in.data(), size, scratch.data(), scratch.size(), &flags,
+                     &single);
+        if (single.code != RVNUMEDIT_OK) Raise(single, item, index);
+      }
+      Raise(error, item, index);
+    }
+    if (unread) std::rethrow_exception(unread);
+    AddResults(kind_, width_, out, written, n, withStatus ? statuses.data() : nullptr, results,
+               hint, count);
+    if (PyErr_CheckSignals() != 0) throw py::error_already_set();
+  }
+  DropUnused(results, count, hint);
   return results;
 }
 

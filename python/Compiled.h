@@ -58,12 +58,12 @@ std::string_view OptionText(py::handle option, Kind kind, const char* keyword, c
 template <class Engine>
 class Compiled {
  public:
-  /// Compiles `text` (str or bytes) with the C interface's `flags` and
+  /// Compiles `text` (str or bytes) with the C interface's `flags`,
   /// COBOL's CURRENCY SIGN IS (`currency` and its picture `symbol`: None, or
-  /// texts of the picture's kind); ValueError, with the library's code, for
-  /// one it refuses.
+  /// texts of the picture's kind) and its sending item and choice options
+  /// (`item`); ValueError, with the library's code, for one it refuses.
   Compiled(py::handle text, unsigned flags, py::handle currency = py::none(),
-           py::handle symbol = py::none());
+           py::handle symbol = py::none(), CobolItem item = {});
 
   /// The edited text of `value`; `options` the call's keywords: status=
   /// (and strict= for the routine).
@@ -80,8 +80,13 @@ class Compiled {
   /// CURRENCY SIGN IS and its PICTURE SYMBOL as given, or None.
   py::object CurrencySign() const { return currency_; }
   py::object PictureSymbol() const { return symbol_; }
+  /// The sending item and choice options.
+  const CobolItem& Item() const { return item_; }
 
  private:
+  /// EditMany of stored records, each value a bytes object.
+  py::list EditRecords(py::handle values, bool withStatus) const;
+
   struct Free {
     void operator()(typename Engine::Handle* handle) const { Engine::Free(handle); }
   };
@@ -90,6 +95,7 @@ class Compiled {
   py::object given_;
   unsigned flags_;
   py::object currency_, symbol_;
+  CobolItem item_;
   std::unique_ptr<typename Engine::Handle, Free> handle_;
   std::size_t width_;
 };

@@ -57,11 +57,20 @@ py::object NumEditStr(py::handle value, py::handle pattern, const KeywordArgs& g
 
 py::object CobolEdit(py::handle value, py::handle picture, const KeywordArgs& given) {
   const Keywords options("cobol_edit", given, {"status"}, {}, true);
-  const Kind kind = KindOfPair(value, picture, "picture");
+  const CobolItem item = options.Item("cobol_edit");
+  std::string valueStorage, pictureStorage, sendingStorage;
+  Kind kind;
   py::object keep;
-  const Text text = ReadValue(value, kind, "picture", keep);
-  std::string valueStorage, pictureStorage;
-  const std::string_view v = LibraryText(text, valueStorage, true, "VALUE");
+  std::string_view v;
+  if (item.Raw()) {
+    // The stored bytes, whole: a NUL is a byte of them.
+    kind = KindOf(picture, "picture");
+    v = item.Record(value, "cobol_edit");
+  } else {
+    if (item.Hex()) item.CheckHexText(value, "cobol_edit");
+    kind = KindOfPair(value, picture, "picture");
+    v = LibraryText(ReadValue(value, kind, "picture", keep), valueStorage, true, "VALUE");
+  }
   const std::string_view p = LibraryText(TextOf(picture), pictureStorage, true, "PICTURE");
   rvnumedit_cobol_options entry = RVNUMEDIT_COBOL_OPTIONS_INIT;
   entry.flags = options.CobolFlags();
@@ -76,6 +85,7 @@ py::object CobolEdit(py::handle value, py::handle picture, const KeywordArgs& gi
   entry.currency_sign_length = sign.size();
   entry.picture_symbol = symbol.data();
   entry.picture_symbol_length = symbol.size();
+  item.Fill(entry, sendingStorage);
   const auto edit = kind == Kind::Str ? rvnumedit_cobol_edit_with_utf8 : rvnumedit_cobol_edit_with;
   return Edited(kind, options.Flag("status"), 0,
                 [&](char* out, std::size_t capacity, unsigned* flags, rvnumedit_error* error) {

@@ -1,13 +1,20 @@
 // SPDX-License-Identifier: MIT
 // The keyword options of a call: bools by name, COBOL's by the names of the
-// C interface's table.
+// C interface's table, its sending item and choice options with their words.
 #ifndef RVNUMEDIT_PYTHON_OPTIONS_H
 #define RVNUMEDIT_PYTHON_OPTIONS_H
 
 #include <pybind11/pybind11.h>
 
 #include <array>
+#include <cstddef>
 #include <initializer_list>
+#include <iterator>
+#include <string>
+#include <string_view>
+
+#include "Facts.h"
+#include "rvnumedit.h"
 
 namespace RvNumEditPy {
 
@@ -46,12 +53,44 @@ class KeywordArgs {
   std::array<Py_ssize_t, 2> taken_{-1, -1};
 };
 
+/// COBOL's sending item and choice options (stored, charset, dialect) of a
+/// call or a picture, as the C interface takes them.
+struct CobolItem {
+  static constexpr std::size_t kChoices = std::size(RvNumEditFacts::kCobolChoices);
+
+  py::object sending = py::none();          // the description as given, a str, or None
+  std::array<unsigned, kChoices> values{};  // each choice option's value, in the table's order
+
+  /// Whether each value is the bytes a sending item stores, or their
+  /// hexadecimal text.
+  bool Raw() const;
+  bool Hex() const;
+  /// The word of the value of choice option `i` (the table's).
+  const char* Word(std::size_t i) const;
+  /// The bytes of a stored record, `value`, which must be bytes (TypeError
+  /// naming `call` else); borrowed from it.
+  std::string_view Record(py::handle value, const char* call) const;
+  /// TypeError, naming `call`, unless `value` is a text, as hexadecimal
+  /// text is: a number is no record's bytes.
+  void CheckHexText(py::handle value, const char* call) const;
+  /// Sets the sending item and the choice options in `entry`; `storage`
+  /// holds the description's bytes. ValueError for a lone surrogate.
+  void Fill(rvnumedit_cobol_options& entry, std::string& storage) const;
+};
+
+/// The value of choice option `i` named by `word`, a str: ValueError (code
+/// BAD_OPTION), naming `call` and the words the option takes, for another
+/// word; TypeError for what is not a str.
+unsigned ChoiceValue(std::size_t i, py::handle word, const char* call);
+
 /// The keyword options given to one call. Each is a bool, but those named
 /// in `objects`; with `cobol`, COBOL's options are taken too, by their
 /// Python names in the interface's table: its flags as bools, its text
-/// options (currency_sign, picture_symbol) as str, bytes or None. A name the
-/// call does not take, or a bool option given anything but True or False, is
-/// a TypeError naming the call: nothing is quietly ignored or taken for true.
+/// options (currency_sign, picture_symbol) as str, bytes or None, its
+/// sending item as a str or None and its choice options as their words. A
+/// name the call does not take, or a bool option given anything but True or
+/// False, is a TypeError naming the call: nothing is quietly ignored or
+/// taken for true.
 class Keywords {
  public:
   Keywords(const char* call, const KeywordArgs& given, std::initializer_list<const char*> flags,
@@ -74,6 +113,9 @@ class Keywords {
   unsigned CobolFlags() const;
   /// COBOL's text option `name` (a str, bytes or None, borrowed).
   py::handle CobolText(const char* name) const { return given_.Empty() ? Py_None : Object(name); }
+  /// COBOL's sending item and choice options; ValueError, naming `call`,
+  /// for a word that a choice option does not take.
+  CobolItem Item(const char* call) const;
 
  private:
   void Check(const char* call, std::initializer_list<const char*> flags,

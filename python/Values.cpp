@@ -64,10 +64,13 @@ const char* ErrorName(int code) {
   throw py::error_already_set();
 }
 
-[[noreturn]] void RaiseValueError(const std::string& message, const char* code,
-                                  Py_ssize_t index = -1) {
+}  // namespace
+
+void RaiseValueError(const std::string& message, const char* code, Py_ssize_t index) {
   RaiseWithCode(PyExc_ValueError, message, code, index);
 }
+
+namespace {
 
 [[noreturn]] void NotFinite(py::handle value) {
   RaiseValueError("value " + py::repr(value).cast<std::string>() + " is not a finite number",

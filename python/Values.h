@@ -161,6 +161,11 @@ bool IsPlain(const Text& text, std::string& scratch);
 [[noreturn]] void NotPlainNumber(py::handle value, const std::string& prefix = {},
                                  Py_ssize_t index = -1);
 
+/// ValueError with `message`, its .code `code` (a name of the interface's
+/// errors) and, when not -1, its .index `index`.
+[[noreturn]] void RaiseValueError(const std::string& message, const char* code,
+                                  Py_ssize_t index = -1);
+
 /// The library's error as a Python exception carrying the error's name as
 /// .code (and `index`, when not -1, as .index), its message after
 /// `prefix`: ValueError for a text the library refuses, MemoryError for
