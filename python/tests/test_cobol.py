@@ -5,6 +5,7 @@ CobolPicture, against numedit --cobol and the routine's rules for texts."""
 import ast
 import copy
 import doctest
+import json
 import os
 import pickle
 import re
@@ -228,6 +229,188 @@ def test_a_picture_pickles_with_its_options(picture, options):
         assert copied.picture_symbol == options.get("picture_symbol")
         assert copied.edit_many(values) == compiled.edit_many(values)
     assert eval(repr(compiled), vars(rvnumedit)).edit_many(values) == compiled.edit_many(values)
+
+
+# value, picture, options: the sending item's kinds of USAGE and SIGN, each
+# form of the value, and what the item refuses. Raw values are bytes.
+ITEM_CASES = [
+    # A number is moved into the item first: digits it has no place for are
+    # lost, and an unsigned item drops the sign.
+    ("1234.567", "ZZ9.99-", {"sending": "S9(3)V99"}),
+    ("-5", "ZZ9", {"sending": "9(3)"}),
+    ("0.00012", "9.9(5)", {"sending": "SPPP99"}),
+    ("12345D", "ZZ9.99-", {"sending": "S9(3)V99 COMP-3", "stored": "hex"}),
+    (b"\x12\x34\x5d", "ZZ9.99-", {"sending": "S9(3)V99 PACKED-DECIMAL", "stored": "raw"}),
+    (b"1234N", "ZZ9.99-", {"sending": "S9(3)V99", "stored": "raw"}),  # the sign over a digit
+    (b"1234x", "ZZ9.99-", {"sending": "S9(3)V99", "stored": "raw"}),  # the 0x70 convention
+    (b"\xf1\xf2\xf3\xf4\xd5", "ZZ9.99-",
+     {"sending": "S9(3)V99", "stored": "raw", "charset": "ebcdic"}),
+    (b"-0012", "ZZ9-", {"sending": "S9(4) SIGN LEADING SEPARATE", "stored": "raw"}),
+    ("FFFE", "-ZZZ,ZZ9", {"sending": "S9(4) BINARY", "stored": "hex"}),
+    ("40E20100", "ZZZ,ZZ9", {"sending": "9(9) COMP-5", "stored": "hex"}),
+    # Refused: a description with its column, a byte with its place, the
+    # wrong number of digits.
+    ("1", "ZZ9", {"sending": "S9(3) COMP-X"}),
+    (b"12a4N", "ZZ9.99-", {"sending": "S9(3)V99", "stored": "raw"}),
+    ("12345", "ZZ9.99-", {"sending": "S9(3)V99 COMP-3", "stored": "hex"}),
+    ("F1F2F3F4D5", "ZZ9.99-", {"sending": "S9(3)V99", "stored": "hex"}),  # EBCDIC, read as ASCII
+]
+
+
+def numedit_from(numedit, value, picture, options):
+    """What numedit --cobol --from prints for a case of ITEM_CASES, or its message."""
+    flags = ["--from", options["sending"]]
+    if "stored" in options:
+        flags += ["--stored", options["stored"]]
+    if options.get("charset") == "ebcdic":
+        flags.append("--ebcdic")
+    done = subprocess.run([numedit, "--cobol", "--status"] + flags + ["--", value, picture],
+                          capture_output=True, timeout=30)
+    if done.returncode != 0:
+        return done.stderr.decode().strip().removeprefix("numedit: ")
+    text, word = done.stdout.decode().removesuffix("\n").split("\t")
+    return text, word
+
+
+@pytest.mark.parametrize("value,picture,options", ITEM_CASES)
+def test_sending_items_agree_with_numedit_from(numedit, value, picture, options):
+    expected = numedit_from(numedit, value, picture, options)
+    compiled = None
+    if isinstance(expected, str):
+        with pytest.raises(ValueError) as raised:
+            cobol_edit(value, picture, **options)
+        assert str(raised.value) == expected
+        try:
+            compiled = CobolPicture(picture, **options)
+        except ValueError as refused:  # a description it refuses
+            assert str(refused) == expected
+            return
+        with pytest.raises(ValueError) as raised:
+            compiled.edit_many([value] * 70)
+        assert (str(raised.value), raised.value.index) == ("item 0: " + expected, 0)
+        return
+    assert cobol_edit(value, picture, status=True, **options) == expected
+    compiled = CobolPicture(picture, **options)
+    assert compiled.edit(value, status=True) == expected
+    assert compiled.edit_many([value] * 70, status=True) == [expected] * 70
+    bytes_picture = CobolPicture(picture.encode(), **options)
+    if not isinstance(value, bytes):
+        value = value.encode()
+    assert bytes_picture.edit(value, status=True) == (expected[0].encode(), expected[1])
+
+
+def test_a_record_is_its_bytes_a_nul_among_them():
+    # BINARY and PACKED-DECIMAL records are full of NULs, which end no
+    # value here; the same bytes as hexadecimal text edit the same.
+    binary = CobolPicture("-ZZZ,ZZ9", sending="S9(9) COMP", stored="raw")
+    as_hex = CobolPicture(b"-ZZZ,ZZ9", sending="S9(9) COMP", stored="hex")
+    numbers = [0, 1, -1, 256, 65536, -123456, 999999, 10 ** 8, -10 ** 8]
+    records = [n.to_bytes(4, "big", signed=True) for n in numbers]
+    expected = [cobol_edit(n, "-ZZZ,ZZ9", status=True) for n in numbers]
+    assert binary.edit_many(records, status=True) == expected
+    assert [binary.edit(r, status=True) for r in records] == expected
+    assert [cobol_edit(r, "-ZZZ,ZZ9", sending="S9(9) COMP", stored="raw", status=True)
+            for r in records] == expected
+    assert as_hex.edit_many([r.hex().encode() for r in records]) == \
+        [text.encode() for text, _ in expected]
+    # Across blocks of the batch, and one record of the wrong size in them.
+    many = records * 1000
+    assert binary.edit_many(iter(many)) == [text for text, _ in expected] * 1000
+    for place, wrong in ((4500, records[1][:3]), (0, b""), (3, records[2] + b"\x00")):
+        with pytest.raises(ValueError, match=rf"^item {place}: STORED: {len(wrong)} bytes; "
+                                             r"S9\(9\) BINARY stores 4$") as raised:
+            binary.edit_many(many[:place] + [wrong] + many[place:])
+        assert (raised.value.code, raised.value.index) == ("NOT_A_NUMBER", place)
+    with pytest.raises(ValueError, match=r"^item 5000: STORED: byte 2: ") as raised:
+        CobolPicture("ZZ9.99", sending="9(3)V99", stored="raw").edit_many(
+            [b"12345"] * 5000 + [b"1\x00345"])
+    assert raised.value.index == 5000
+
+
+def choice_words(name):
+    """The words of the choice option `name` in the interface's table, quoted."""
+    with open(os.path.join(HERE, "..", "..", "common", "rvnumedit-facts.json"),
+              encoding="utf-8") as file:
+        (option,) = [o for o in json.load(file)["cobol_choices"] if o["python"] == name]
+    return ", ".join(f"'{c['word']}'" for c in option["choices"])
+
+
+@pytest.mark.parametrize("name,word", [("stored", "bytes"), ("charset", "EBCDIC"),
+                                       ("dialect", "gnucobol"), ("stored", "")])
+def test_a_word_an_option_does_not_take_is_named_with_those_it_takes(name, word):
+    for call, make in (("cobol_edit", lambda: cobol_edit("1", "9", sending="9", **{name: word})),
+                       ("CobolPicture", lambda: CobolPicture("9", sending="9", **{name: word}))):
+        with pytest.raises(ValueError) as raised:
+            make()
+        assert str(raised.value) == \
+            f"{call}(): {name}={word!r} is none of its words: {choice_words(name)}"
+        assert raised.value.code == "BAD_OPTION"
+
+
+@pytest.mark.parametrize("call,error,message", [
+    pytest.param(lambda: cobol_edit("1234N", "ZZ9.99-", sending="S9(3)V99", stored="raw"),
+                 TypeError, "cobol_edit(): with stored='raw' a value is the bytes the sending "
+                 "item stores, not str", id="raw-str"),
+    pytest.param(lambda: CobolPicture("ZZ9", sending="9(3)", stored="raw").edit_many(
+        [b"123", "456"]), TypeError, "CobolPicture.edit_many(): with stored='raw' a value is "
+        "the bytes the sending item stores, not str", id="raw-str-in-batch"),
+    pytest.param(lambda: CobolPicture("ZZ9", sending="9(3)", stored="raw").edit_many(b"123"),
+                 TypeError, "values must be an iterable of records (bytes), not a single bytes",
+                 id="raw-single-bytes"),
+    pytest.param(lambda: CobolPicture("ZZ9", sending="9(3) COMP", stored="hex").edit(7),
+                 TypeError, "CobolPicture.edit(): with stored='hex' a value is the stored bytes "
+                 "as hexadecimal text, not int", id="hex-number"),
+    pytest.param(lambda: cobol_edit("1", "9", sending=b"9"), TypeError,
+                 "cobol_edit(): sending must be str or None, not bytes", id="sending-bytes"),
+    pytest.param(lambda: cobol_edit("1", "9", stored=1), TypeError,
+                 "cobol_edit(): stored must be a str ('number', 'raw', 'hex'), not int",
+                 id="stored-int"),
+    # The library's own refusals: stored bytes and a character set are a
+    # sending item's.
+    pytest.param(lambda: cobol_edit(b"1", "9", stored="raw"), ValueError,
+                 "VALUE FORM: stored bytes are a sending item's: give its description (sending)",
+                 id="raw-without-sending"),
+    pytest.param(lambda: CobolPicture("9", charset="ebcdic"), ValueError,
+                 "CHARSET: the character set is a sending item's: give its description "
+                 "(sending)", id="charset-without-sending"),
+])
+def test_the_sending_items_errors(call, error, message):
+    with pytest.raises(error) as raised:
+        call()
+    assert str(raised.value) == message
+
+
+def test_the_dialect_is_taken_and_kept():
+    # GnuCOBOL 3.1 prints what the language does for these pictures.
+    for value, picture in (("1234.5", "***,**9.99"), ("-12", "ZZ9CR"), ("7", "+ZZ9")):
+        compiled = CobolPicture(picture, dialect="gnucobol-3.1")
+        assert compiled.dialect == "gnucobol-3.1"
+        assert compiled.edit(value) == cobol_edit(value, picture, dialect="gnucobol-3.1") == \
+            cobol_edit(value, picture, dialect="standard")
+    assert CobolPicture("9").dialect == "standard"
+
+
+@pytest.mark.parametrize("picture,options,values", [
+    ("ZZ9.99-", {"sending": "S9(3)V99 COMP-3", "stored": "raw"}, [b"\x12\x34\x5d", b"\0\0\x0c"]),
+    (b"ZZ9.99-", {"sending": "S9(3)V99", "stored": "hex", "charset": "ebcdic"},
+     [b"F1F2F3F4D5", b"F0F0F0F0C0"]),
+    ("ZZ9", {"sending": "9(3)", "dialect": "gnucobol-3.1"}, ["7", 1234]),
+    ("ZZ9", {"dialect": "gnucobol-3.1", "blank_when_zero": True}, ["0", "12"]),
+])
+def test_a_picture_pickles_with_its_sending_item(picture, options, values):
+    compiled = CobolPicture(picture, **options)
+    for copied in (pickle.loads(pickle.dumps(compiled)), copy.deepcopy(compiled),
+                   eval(repr(compiled), vars(rvnumedit))):
+        assert copied.sending == options.get("sending")
+        assert copied.stored == options.get("stored", "number")
+        assert copied.charset == options.get("charset", "ascii")
+        assert copied.dialect == options.get("dialect", "standard")
+        assert copied.edit_many(values, status=True) == compiled.edit_many(values, status=True)
+    # A state pickled before pictures had a sending item still loads.
+    old = CobolPicture.__new__(CobolPicture)
+    old.__setstate__(("ZZ9", False, True, None, None))
+    assert (old.blank_when_zero, old.sending, old.stored, old.edit("0")) == \
+        (True, None, "number", "   ")
 
 
 def test_stub_covers_the_picture():
