@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "CobolDialect.h"
 #include "CobolOps.h"
 #include "CobolPicture.h"
 #include "Cp932.h"
@@ -164,6 +165,10 @@ inline bool AnyNonZero(std::string_view digits) {
     }
   }
   status = result;
+  if (dialect_) {
+    EditDialect(integer, fraction, negativeValue, out, first);
+    return;
+  }
 
   const bool nonZero = first < placeColumn_.size();
   if (!nonZero) {
@@ -195,6 +200,83 @@ inline bool AnyNonZero(std::string_view digits) {
       } else if (floatSymbol_) {
         out[stop - 1] = floatSymbol_ == '-' && !negative ? ' ' : negative ? '-' : '+';
       }
+    }
+  }
+}
+
+namespace {
+
+// The value's digit at 10^exp: '0' where it has none. A grouped integer
+// part has a comma left of every third digit.
+char DigitAt(std::string_view integer, std::string_view fraction, int exp) {
+  if (exp < 0) {
+    const auto k = static_cast<std::size_t>(-exp - 1);
+    return k < fraction.size() ? fraction[k] : '0';
+  }
+  const std::size_t n = integer.size();
+  auto k = static_cast<std::size_t>(exp);
+  if (n >= 4 && integer[n - 4] == ',') k += k / 3;
+  return k < n ? integer[n - 1 - k] : '0';
+}
+
+}  // namespace
+
+// The edit under a dialect, once the kept digits are in `out`: `first` is
+// the place of the first of them other than '0' (or none). The rules are
+// CobolDialect.h's.
+void Picture::EditDialect(std::string_view integer, std::string_view fraction, bool negativeValue,
+                          char* out, std::size_t first) const {
+  const detail::DialectEdit& d = *dialect_;
+  const std::size_t width = image_.size();
+  // The digits the fixed symbols hold: a leading one other than '0' ends
+  // suppression at its symbol.
+  int heldStop = -1;
+  bool held = false;
+  for (const detail::HeldPlace& place : d.high) {
+    if (DigitAt(integer, fraction, place.exp) != '0') {
+      held = true;
+      if (heldStop < 0) heldStop = place.column;
+    }
+  }
+  for (const detail::HeldPlace& place : d.low) {
+    held |= DigitAt(integer, fraction, place.exp) != '0';
+  }
+  const bool nonZero = first < placeColumn_.size() || (d.rules.zeroAfterTruncation && held);
+  if (!nonZero) {
+    if (zeroIsBlank_) {
+      FillShort(out, ' ', width);
+      return;
+    }
+    if (zeroIsStars_) {
+      for (std::size_t i = 0; i < width; ++i) {
+        out[i] = cells_[i].op == kPoint ? cells_[i].ch : '*';
+      }
+      return;
+    }
+  }
+  const bool negative = negativeValue && nonZero;
+  const std::size_t stop = heldStop >= 0 ? static_cast<std::size_t>(heldStop) : d.stopColumn[first];
+  CopyShort(out, d.suppressImage.data(), stop);
+  if (negative) {
+    for (const detail::Cell& cell : signCells_) out[cell.exp] = cell.ch;
+  }
+  const bool floated =
+      floatSymbol_ && d.floatFrom >= 0 && stop > static_cast<std::size_t>(d.floatFrom);
+  if (floated) {
+    if (floatSymbol_ == '$') {
+      CopyShort(out + stop - currency_.size(), currency_.data(), currency_.size());
+    } else {
+      out[stop - 1] = floatSymbol_ == '-' && !negative ? ' ' : negative ? '-' : '+';
+    }
+  }
+  if (d.asWritten >= 0 && (floated || !d.floatingCurrency)) out[d.asWritten] = d.asWrittenChar;
+  if (d.blankFrom >= 0 && stop <= static_cast<std::size_t>(d.blankFrom)) {
+    FillShort(out + d.blankFrom, ' ', static_cast<std::size_t>(d.blankTo - d.blankFrom));
+  }
+  if (!d.fractionPad.empty() && heldStop < 0 && nonZero) {
+    const std::size_t limit = first < placeColumn_.size() ? placeColumn_[first] : width;
+    for (const std::uint16_t column : d.fractionPad) {
+      if (column < limit) out[column] = '0';
     }
   }
 }

@@ -5,8 +5,11 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "CobolDialect.h"
 #include "CobolOps.h"
 #include "Cp932Bytes.h"
 
@@ -447,10 +450,17 @@ struct PictureCompiler {
       return Fail(syms[first('*')].column, "BLANK WHEN ZERO cannot be given with '*'");
     }
 
-    // The digit positions, and P scaling at one end of them.
+    // The digit positions, and P scaling at one end of them. A dialect may
+    // make a floating string's first symbol one, after a fixed symbol.
+    const detail::DialectRules& rules = detail::RulesOf(options.dialect);
+    const bool floatAllDigits =
+        rules.overflowStartsSignificance &&
+        ((floating == '$' && fixedLeadSign) ||
+         ((floating == '+' || floating == '-') && currencies == 1 && currencyAt == 0));
     const auto isDigit = [&](std::size_t i) {
       const char k = syms[i].kind;
-      return k == '9' || k == 'Z' || k == '*' || (k == floating && i != floatStart);
+      return k == '9' || k == 'Z' || k == '*' ||
+             (k == floating && (i != floatStart || floatAllDigits));
     };
     std::size_t firstDigit = n, lastDigit = n;
     for (std::size_t i = 0; i < n; ++i) {
@@ -512,8 +522,10 @@ struct PictureCompiler {
     // or a leading 'P' with no point, the column right of it. Suppression and
     // floating insertion stop there.
     std::size_t pointColumn = n + 2;
+    std::vector<std::size_t> cellOf(n, 0);  // each symbol's last column
     for (std::size_t i = 0; i < n; ++i) {
       const Sym& s = syms[i];
+      cellOf[i] = out.cells_.size();
       if (i == point || (leftP > 0 && point == n && s.kind == 'P' && pointColumn > n)) {
         pointColumn = out.cells_.size();
       }
@@ -563,7 +575,17 @@ struct PictureCompiler {
         default: break;
       }
       if (i == floatStart) cell = {kFloatFirst, ' ', 0};
+      if (rules.currencyBeforeCreditAsZero && s.kind == '$' && i + 2 == n && point != n &&
+          (syms[n - 1].kind == 'C' || syms[n - 1].kind == 'D')) {
+        cell = {kText, '0', 0};
+      }
       out.cells_.push_back(cell);
+      cellOf[i] = out.cells_.size() - 1;
+    }
+    if (rules.widenedByBlankWhenZero && options.blankWhenZero && point != n &&
+        std::all_of(syms.begin(), syms.end(),
+                    [](const Sym& s) { return s.kind == '9' || s.kind == 'V'; })) {
+      out.cells_.push_back({kText, '0', 0});
     }
     if (out.cells_.size() > kMaxPositions) {
       return Fail(syms[currencyAt].column, "the picture has more than " +
@@ -628,6 +650,93 @@ struct PictureCompiler {
     out.suppressed_ = suppress != 0 || floating != 0;
     out.zeroIsBlank_ = options.blankWhenZero || (out.suppressed_ && nines == 0 && suppress != '*');
     out.zeroIsStars_ = suppress == '*' && nines == 0;
+    out.dialect_.reset();
+    if (options.dialect != Dialect::kStandard) {
+      auto d = std::make_shared<detail::DialectEdit>();
+      d->rules = rules;
+      // Leading zeros are suppressed from the first column, up to the first
+      // '9' or the point; each column shows then what this image holds.
+      std::size_t stopAll = std::min(width, pointColumn);
+      std::size_t firstStar = width;
+      for (std::size_t i = 0; i < width; ++i) {
+        if (out.cells_[i].op == kDigit) stopAll = std::min(stopAll, i);
+        if (out.cells_[i].op == kSuppress && out.fill_ == '*') firstStar = std::min(firstStar, i);
+      }
+      const std::size_t from =
+          out.suppressFrom_ < 0 ? width : static_cast<std::size_t>(out.suppressFrom_);
+      d->suppressImage = out.image_;
+      for (std::size_t i = 0; i < width; ++i) {
+        const detail::Cell& cell = out.cells_[i];
+        char& shown = d->suppressImage[i];
+        if (cell.op == kSuppress || cell.op == kFloatDigit) {
+          shown = out.fill_;
+        } else if (cell.op == kFloatFirst) {
+          shown = ' ';
+        } else if (cell.op == kInsert) {
+          const bool written = cell.ch == '0' || cell.ch == '/';
+          if (written && (rules.insertionInSuppression || i < from)) {
+            shown = cell.ch;
+          } else if (i >= from) {
+            shown = out.fill_;
+          } else if (rules.commaBeforeDigits) {
+            shown = i > firstStar ? '*' : ' ';
+          }
+        }
+      }
+      d->stopColumn.assign(span + 1, static_cast<std::uint16_t>(stopAll));
+      for (std::size_t k = 0; k < span; ++k) {
+        d->stopColumn[k] =
+            static_cast<std::uint16_t>(std::min<std::size_t>(out.placeColumn_[k], stopAll));
+      }
+      // The fixed symbols that hold digit places: leading ones above the
+      // kept places, trailing ones (but CR and DB) below.
+      std::vector<std::size_t> lead, trail;
+      if (fixedLeadSign) lead.push_back(0);
+      if (currencies == 1 && (currencyAt == 0 || (currencyAt == 1 && fixedLeadSign))) {
+        lead.push_back(currencyAt);
+      } else if (currencies == 1 && currencyAt > lastDigit) {
+        trail.push_back(currencyAt);
+      }
+      if (trailingSign && (signKind == '+' || signKind == '-')) trail.push_back(n - 1);
+      if (rules.overflowStartsSignificance && leftP == 0) {
+        int exp = out.maxExp_ + static_cast<int>(lead.size());
+        for (const std::size_t i : lead) {
+          const std::size_t shownCurrency = syms[i].kind == '$' ? CurrencyOf(syms[i]).size() : 1;
+          d->high.push_back({static_cast<std::int16_t>(exp--),
+                             static_cast<std::uint16_t>(cellOf[i] + 1 - shownCurrency)});
+        }
+      }
+      if (rules.zeroAfterTruncation && rightP == 0) {
+        int exp = out.minExp_;
+        for (const std::size_t i : trail) {
+          d->low.push_back(
+              {static_cast<std::int16_t>(--exp), static_cast<std::uint16_t>(cellOf[i])});
+        }
+      }
+      d->floatFrom = out.suppressFrom_;
+      d->floatingCurrency = floating == '$';
+      if (rules.leadSignBeforeCurrency && fixedLeadSign) {
+        std::size_t next = 1;
+        while (next < n && IsInsertion(syms[next].kind)) ++next;
+        if (next < n && syms[next].kind == '$') {
+          d->asWritten = static_cast<int>(cellOf[0]);
+          d->asWrittenChar = syms[0].kind;
+          if (floating != '$') {
+            d->blankTo = static_cast<int>(cellOf[next]) + 1;
+            d->blankFrom = d->blankTo - static_cast<int>(CurrencyOf(syms[next]).size());
+          }
+        }
+      }
+      if (rules.blankInFractionAsZero && nines == 0) {
+        for (std::size_t i = pointColumn + 1; i < width; ++i) {
+          const detail::Cell& cell = out.cells_[i];
+          if (cell.op == kInsert && cell.ch != '0' && cell.ch != '/') {
+            d->fractionPad.push_back(static_cast<std::uint16_t>(i));
+          }
+        }
+      }
+      out.dialect_ = std::move(d);
+    }
     return true;
   }
 };

@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -124,6 +125,7 @@ struct Cell {
   char ch;           // the character it shows, where it has one
   std::int16_t exp;  // a digit position's place among the kept digits, highest first
 };
+struct DialectEdit;  // CobolDialect.h
 }  // namespace detail
 
 /// A numeric-edited picture compiled once, to edit many values. Copyable;
@@ -177,6 +179,8 @@ class Picture {
   friend struct PictureCompiler;
   void EditParts(std::string_view integer, std::string_view fraction, bool negative, char* out,
                  EditStatus& status) const;
+  void EditDialect(std::string_view integer, std::string_view fraction, bool negative, char* out,
+                   std::size_t first) const;
 
   std::vector<detail::Cell> cells_;
   Options options_;
@@ -197,6 +201,8 @@ class Picture {
   bool suppressed_ = false;   // has Z, '*' or a floating string
   bool zeroIsBlank_ = false;  // a value of zero edits to spaces
   bool zeroIsStars_ = false;  // ... to '*' but for the decimal point
+  // A dialect's departures from the language; none under the language's rules.
+  std::shared_ptr<const detail::DialectEdit> dialect_;
 };
 
 /// One-shot edit of code page 932 texts: `error` holds a PictureProblem's

@@ -10,6 +10,10 @@
 // hexadecimal and ASCII, and the number VALUE moved into it; it prints
 // [edit of the bytes]<TAB>[edit of the number]<TAB>the value of the
 // bytes<TAB>the value of the number, or '!' and the first error.
+//
+// cobol-batch --dialect WORD edits under that dialect (a word of the
+// facts table's DIALECT choices: standard, gnucobol-3.1).
+#include <cstring>
 #include <iostream>
 #include <string>
 #include <string_view>
@@ -17,6 +21,7 @@
 
 #include "CobolPicture.h"
 #include "CobolSending.h"
+#include "Facts.h"
 
 namespace {
 
@@ -47,8 +52,28 @@ void Sending(std::string_view value, const Picture& picture, std::string_view de
 
 }  // namespace
 
-int main() {
+// The dialect a word of the facts table names, or false.
+bool DialectOf(std::string_view word, Dialect& dialect) {
+  for (const RvNumEditFacts::CobolChoiceOption& option : RvNumEditFacts::kCobolChoices) {
+    if (std::strcmp(option.name, "DIALECT") != 0) continue;
+    for (unsigned k = 0; k < option.count; ++k) {
+      if (word == option.choices[k].word) {
+        dialect = static_cast<Dialect>(option.choices[k].value);
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
+  Dialect dialect = Dialect::kStandard;
+  if (argc != 1 &&
+      !(argc == 3 && std::string_view(argv[1]) == "--dialect" && DialectOf(argv[2], dialect))) {
+    std::cerr << "usage: cobol-batch [--dialect standard|gnucobol-3.1]\n";
+    return 2;
+  }
   std::string line;
   while (std::getline(std::cin, line)) {
     std::vector<std::string_view> fields;
@@ -68,7 +93,8 @@ int main() {
     const Options options{
         .decimalComma = flags.substr(0, sign).find('c') != std::string_view::npos,
         .blankWhenZero = flags.substr(0, sign).find('b') != std::string_view::npos,
-        .currencySign = std::string(sign == std::string_view::npos ? "" : flags.substr(sign + 1))};
+        .currencySign = std::string(sign == std::string_view::npos ? "" : flags.substr(sign + 1)),
+        .dialect = dialect};
     if (fields.size() == 5) {
       PictureProblem problem;
       const std::optional<Picture> picture = Picture::Compile(fields[2], options, problem);

@@ -21,8 +21,15 @@ library the bytes GnuCOBOL stored (-fbinary-size=2-4-8, the sizes the
 library takes) and the number: both must give GnuCOBOL's text, or one of
 its departures.
 
+With --dialect gnucobol-3.1 the library edits under GnuCOBOL 3.1's dialect
+and must give cobc's text exactly, departures included: no difference is
+allowed, and every row of gnucobol-departures.tsv must give its GNUCOBOL
+3.1 column. Where cobc writes a NUL the library writes a space (docs/
+cobol.md), and the comparison reads cobc's NUL as a space.
+
 Usage: differential.py --batch PATH [--cobc PATH] [--pairs N] [--sending N]
                        [--seed S] [--departures TSV] [--keep DIR] [--show N]
+                       [--dialect standard|gnucobol-3.1]
 A seed of 0 takes one at random, and says which. Exit status 1 on a
 difference, 2 on a usage error or a missing tool.
 """
@@ -236,8 +243,9 @@ def run_cobol(cobc, workdir, name, comma, items, sign=None):
 
 
 def run_batch(batch, rows):
+    """cobol_batch's line for each row; `batch` its command (a list)."""
     data = "".join("\t".join(row) + "\n" for row in rows)
-    out = subprocess.run([batch], input=data.encode("latin-1"), capture_output=True,
+    out = subprocess.run(batch, input=data.encode("latin-1"), capture_output=True,
                          check=True).stdout
     return [line for line in out.split(b"\n")[:-1]]
 
@@ -267,11 +275,12 @@ def compare(args, rng):
             for i, text in zip(index, run_cobol(args.cobc, workdir, f"d{k}", comma, items,
                                                 sign or None)):
                 theirs[i] = text
-    ours = run_batch(args.batch, [(p[5], p[1], p[4]) for p in pairs])
+    ours = run_batch(args.command, [(p[5], p[1], p[4]) for p in pairs])
     agree, departed, failures = 0, {}, []
     for p, mine, cob in zip(pairs, ours, theirs):
         if p[6] == "\\":
             cob = cob.replace(b"$", b"\\")
+        cob = shown_by_us(args, cob)
         if mine.startswith(b"!"):
             failures.append((p, mine, cob))
             continue
@@ -282,7 +291,7 @@ def compare(args, rng):
         # The departures read the currency symbol as '$'; no other column
         # of a result holds the sign's character (it is no letter of CR or DB).
         shown = p[6].encode("latin-1")
-        name = departure(p[0], p[1], mine.replace(shown, b"$"), cob.replace(shown, b"$"))
+        name = explain(args, p[0], p[1], mine.replace(shown, b"$"), cob.replace(shown, b"$"))
         if name:
             departed[name] = departed.get(name, 0) + 1
         else:
@@ -392,7 +401,7 @@ def compare_sending(args, rng):
         sys.exit(f"differential.py: {binary} printed {len(lines)} lines for {len(moves)} moves")
     stored = [cobolprogram.stored_bytes(lines[2 * i][1:-1].decode()) for i in range(len(moves))]
     theirs = [lines[2 * i + 1][1:-1] for i in range(len(moves))]
-    ours = run_batch(args.batch, [("b" if pic.blank else "-", lit, picture, items[k][0],
+    ours = run_batch(args.command, [("b" if pic.blank else "-", lit, picture, items[k][0],
                                    data.hex().upper())
                                   for (k, pic, picture, lit), data in zip(moves, stored)])
     agree, departed, failures = 0, {}, []
@@ -413,10 +422,11 @@ def compare_sending(args, rng):
                                     f"{fromNumber!r}", cob))
             continue
         result = fromBytes[1:-1]
+        cob = shown_by_us(args, cob)
         if result == cob:
             agree += 1
             continue
-        name = departure(pic, read.decode(), result, cob)
+        name = explain(args, pic, read.decode(), result, cob)
         if name:
             departed[name] = departed.get(name, 0) + 1
         else:
@@ -432,6 +442,18 @@ def compare_sending(args, rng):
         print(f"  {description!r} <- {lit}, stored {hexed}, into {picture!r}: ours {mine}, "
               f"GnuCOBOL {cob!r}")
     return not failures
+
+
+def shown_by_us(args, text):
+    """GnuCOBOL's text as the library shows it under its dialect: a NUL,
+    which no interface carries, as a space."""
+    return text.replace(b"\0", b" ") if args.dialect != "standard" else text
+
+
+def explain(args, pic, value, ours, theirs):
+    """The departure that explains a difference, or None: under a dialect
+    none does."""
+    return None if args.dialect != "standard" else departure(pic, value, ours, theirs)
 
 
 def check_departures(args):
@@ -460,12 +482,14 @@ def check_departures(args):
             items = [(r[2], "b" in r[0].partition("s")[0],
                       r[1].replace(".", ",") if comma else r[1]) for r in chosen]
             theirs = run_cobol(args.cobc, workdir, "dt", comma, items, sign or None)
-            ours = run_batch(args.batch, [(r[0], r[1], r[2]) for r in chosen])
+            ours = run_batch(args.command, [(r[0], r[1], r[2]) for r in chosen])
             for r, cob, mine in zip(chosen, theirs, ours):
                 language, gnucobol = r[3].encode(), r[4].encode()
-                if mine != b"[" + language + b"]":
-                    print(f"  departure row {r[1]!r} {r[2]!r}: ours {mine!r}, the language "
-                          f"{language!r}")
+                want, whose = ((language, "the language") if args.dialect == "standard"
+                               else (gnucobol, "GnuCOBOL 3.1's column"))
+                if mine != b"[" + want + b"]":
+                    print(f"  departure row {r[1]!r} {r[2]!r}: ours {mine!r}, {whose} "
+                          f"{want!r}")
                     ok = False
                 if cob != gnucobol:
                     print(f"  departure row {r[1]!r} {r[2]!r}: GnuCOBOL now gives {cob!r}, "
@@ -486,7 +510,9 @@ def main():
     parser.add_argument("--departures", default=str(HERE / "gnucobol-departures.tsv"))
     parser.add_argument("--keep")
     parser.add_argument("--show", type=int, default=20)
+    parser.add_argument("--dialect", default="standard", choices=["standard", "gnucobol-3.1"])
     args = parser.parse_args()
+    args.command = [args.batch, "--dialect", args.dialect]
     cobc = shutil.which(args.cobc)
     if not cobc:
         print(f"differential.py: {args.cobc} not found (Debian: apt-get install gnucobol3)",
@@ -494,7 +520,7 @@ def main():
         return 2
     args.cobc = cobc
     seed = args.seed or random.SystemRandom().randrange(1, 2**31)
-    print(f"seed {seed}")
+    print(f"seed {seed}, dialect {args.dialect}")
     ok = compare(args, random.Random(seed))
     if args.sending:
         ok = compare_sending(args, random.Random(seed)) and ok

@@ -1,0 +1,102 @@
+// SPDX-License-Identifier: MIT
+// The edit rules of each dialect of COBOL's engine (internal): a table of
+// named rules a compiler's MOVE follows where it departs from the language.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "CobolPicture.h"
+
+namespace RV_COM6B::Cobol::detail {
+
+/// Where a dialect's MOVE departs from the language's rules, one flag a
+/// rule; docs/cobol.md names each, with an example. Another compiler's
+/// dialect is one more table of these.
+struct DialectRules {
+  /// lead_sign_before_currency: a fixed '+' or '-' leading the picture,
+  /// before the currency symbol (simple insertion between them), shows as
+  /// written whatever the value's sign; but for the value's sign where a
+  /// floating currency string's first column holds a digit. A fixed
+  /// currency symbol after it shows a space (the compiler writes a NUL)
+  /// once the value's digits reach it.
+  bool leadSignBeforeCurrency = false;
+  /// insertion_in_suppression: '0' and '/' inside a suppressed run show as
+  /// written, where the language gives them the run's fill.
+  bool insertionInSuppression = false;
+  /// overflow_starts_significance: each fixed sign or currency symbol left
+  /// of the digit positions holds a digit place of its own above the
+  /// highest, the leftmost the highest; a digit other than zero there is not
+  /// shown, but ends zero suppression at that symbol. A floating string after
+  /// such a symbol has every symbol a digit position, its first included.
+  bool overflowStartsSignificance = false;
+  /// zero_after_truncation: each fixed sign or currency symbol right of the
+  /// digit positions (but CR and DB) holds a digit place below the lowest,
+  /// the leftmost the highest; a value is zero, and without sign, only when
+  /// the digits the fixed symbols hold are zero too.
+  bool zeroAfterTruncation = false;
+  /// comma_before_digits: a grouping symbol or B while leading zeros are
+  /// suppressed (left of the first digit other than zero, the first '9' and
+  /// the point) shows a space left of the first '*', '*' right of it.
+  bool commaBeforeDigits = false;
+  /// currency_before_credit_as_zero: a currency symbol right before CR or
+  /// DB at the right end, in a picture with a decimal point or V, shows '0'.
+  bool currencyBeforeCreditAsZero = false;
+  /// blank_in_fraction_as_zero: every digit position suppressing or
+  /// floating, a value other than zero whose first digit other than zero is
+  /// right of the point shows '0' for B and the grouping symbol between the
+  /// point and that digit.
+  bool blankInFractionAsZero = false;
+  /// widened_by_blank_when_zero: BLANK WHEN ZERO on a picture of only '9'
+  /// and V, V included, makes the item one column wider, a '0' at the right
+  /// (a space for zero).
+  bool widenedByBlankWhenZero = false;
+};
+
+/// The language's rules: no departure.
+inline constexpr DialectRules kStandardRules{};
+
+/// What GnuCOBOL 3.1's MOVE prints.
+inline constexpr DialectRules kGnuCobol31Rules{
+    .leadSignBeforeCurrency = true,
+    .insertionInSuppression = true,
+    .overflowStartsSignificance = true,
+    .zeroAfterTruncation = true,
+    .commaBeforeDigits = true,
+    .currencyBeforeCreditAsZero = true,
+    .blankInFractionAsZero = true,
+    .widenedByBlankWhenZero = true,
+};
+
+/// The rules of `dialect`.
+constexpr const DialectRules& RulesOf(Dialect dialect) {
+  return dialect == Dialect::kGnuCobol31 ? kGnuCobol31Rules : kStandardRules;
+}
+
+/// A fixed symbol that holds a digit place of its own (not shown).
+struct HeldPlace {
+  std::int16_t exp;      // its power of ten
+  std::uint16_t column;  // the symbol's column: where suppression stops
+};
+
+/// What a dialect's edit needs beyond the language's, read off the cells
+/// once. A picture compiled under a dialect with any rule holds one.
+struct DialectEdit {
+  DialectRules rules;
+  /// What each column shows while leading zeros are suppressed.
+  std::string suppressImage;
+  /// For each kept place (and one past them), where suppression stops.
+  std::vector<std::uint16_t> stopColumn;
+  std::vector<HeldPlace> high;  // held above the kept places, leftmost first
+  std::vector<HeldPlace> low;   // held below them, leftmost first
+  int floatFrom = -1;           // first column a floating string suppresses
+  bool floatingCurrency = false;
+  int asWritten = -1;  // the lead sign shown as written, its column
+  char asWrittenChar = 0;
+  int blankFrom = -1;                      // a fixed currency that shows a space once
+  int blankTo = -1;                        // the digits reach it: its columns
+  std::vector<std::uint16_t> fractionPad;  // B and grouping right of the point
+};
+
+}  // namespace RV_COM6B::Cobol::detail
