@@ -8,6 +8,7 @@
 #include "CobolSending.h"
 #include "Cp932.h"
 #include "EscapeControls.h"
+#include "Facts.h"
 #include "Messages.h"
 #include "NumEditUtf8.h"
 #include "Probe.h"
@@ -127,18 +128,15 @@ int RunFromSending(const Options& options, const std::string& picture, const Cob
     Message(err, problem.Message());
     return 1;
   }
-  const Cobol::ValueForm form = !options.stored            ? Cobol::ValueForm::kNumber
-                                : *options.stored == "hex" ? Cobol::ValueForm::kHex
-                                                           : Cobol::ValueForm::kBytes;
+  const Cobol::ValueForm form = StoredForm(options);
   // A number in UTF-8 is the routine's bytes first; stored bytes are bytes.
   std::string value(options.operands[0]);
   if (form == Cobol::ValueForm::kNumber &&
       !PatternBytes(options.operands[0], options.raw, value, err, "VALUE")) {
     return 1;
   }
-  Cobol::Cp932Edit edit = Cobol::EditSending(
-      value, *item, form, options.ebcdic ? Cobol::Charset::kEbcdic : Cobol::Charset::kAscii,
-      Cobol::Picture(picture, cobol));
+  Cobol::Cp932Edit edit = Cobol::EditSending(value, *item, form, StoredCharset(options),
+                                             Cobol::Picture(picture, cobol));
   if (options.raw || !edit.ok()) return print(std::move(edit));
   RV_COM6B::Utf8Edit shown;
   shown.text = Cp932::ToUtf8(edit.text);
@@ -147,6 +145,48 @@ int RunFromSending(const Options& options, const std::string& picture, const Cob
 }
 
 }  // namespace
+
+namespace {
+
+const RvNumEditFacts::CobolChoiceOption* ChoiceOption(std::string_view cli) {
+  for (const RvNumEditFacts::CobolChoiceOption& option : RvNumEditFacts::kCobolChoices) {
+    if (cli == option.cli) return &option;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+std::optional<unsigned> ChoiceValue(std::string_view cli, std::string_view word) {
+  if (const RvNumEditFacts::CobolChoiceOption* option = ChoiceOption(cli)) {
+    for (unsigned i = 0; i < option->count; ++i) {
+      if (word == option->choices[i].word) return option->choices[i].value;
+    }
+  }
+  return std::nullopt;
+}
+
+std::string ChoiceWords(std::string_view cli) {
+  std::string words;
+  if (const RvNumEditFacts::CobolChoiceOption* option = ChoiceOption(cli)) {
+    for (unsigned i = 0; i < option->count; ++i) {
+      if (i > 0) words += i + 1 == option->count ? " or " : ", ";
+      words += option->choices[i].word;
+    }
+  }
+  return words;
+}
+
+Cobol::ValueForm StoredForm(const Options& options) {
+  return static_cast<Cobol::ValueForm>(
+      options.stored ? ChoiceValue("--stored", *options.stored).value_or(0) : 0);
+}
+
+Cobol::Charset StoredCharset(const Options& options) {
+  if (options.ebcdic) return Cobol::Charset::kEbcdic;
+  return static_cast<Cobol::Charset>(
+      options.charset ? ChoiceValue("--charset", *options.charset).value_or(0) : 0);
+}
 
 int RunCobolSingle(const Options& options, std::FILE* out, std::FILE* err) {
   const std::string_view value = options.operands[0], picture = options.operands[1];

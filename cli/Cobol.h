@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "CobolPicture.h"
+#include "CobolSending.h"
 #include "Options.h"
 #include "Output.h"
 #include "PatternCache.h"
@@ -26,6 +27,19 @@ RV_COM6B::Cobol::Options CobolOptions(const Options& options);
 /// Whether --currency-sign and --picture-symbol are ones the language takes
 /// (and have a code page 932 form): "" when they are, else the message.
 std::string CheckCobolOptions(const Options& options);
+
+/// The value of the word `word` of the facts table's option named `cli` on
+/// the command line ("--stored", "--charset"), or nothing for a word it
+/// does not have.
+std::optional<unsigned> ChoiceValue(std::string_view cli, std::string_view word);
+
+/// The words of that option, "a, b or c", for a message.
+std::string ChoiceWords(std::string_view cli);
+
+/// What --stored says each value is, and the character set of --charset
+/// or --ebcdic; the options must have passed numedit's checks.
+RV_COM6B::Cobol::ValueForm StoredForm(const Options& options);
+RV_COM6B::Cobol::Charset StoredCharset(const Options& options);
 
 /// How numedit names CURRENCY SIGN IS in a picture's refusal.
 inline constexpr std::string_view kCurrencyOption = "numedit --currency-sign";

@@ -10,13 +10,19 @@ namespace NumEditCli {
 namespace Cobol = RV_COM6B::Cobol;
 
 CobolBatch::CobolBatch(const Options& options, Output& output, std::FILE* err,
-                       std::vector<LineError>* errors, std::optional<std::string> pattern)
-    : BatchLines(options, output, err, errors, std::move(pattern)), cobol_(CobolOptions(options)) {}
+                       std::vector<LineError>* errors, std::optional<std::string> pattern,
+                       std::optional<Cobol::SendingItem> sending)
+    : BatchLines(options, output, err, errors, std::move(pattern)),
+      cobol_(CobolOptions(options)),
+      sending_(std::move(sending)),
+      form_(StoredForm(options)),
+      charset_(StoredCharset(options)) {}
 
 bool CobolBatch::Line(std::span<char> text) {
   std::string_view value, pattern;
   if (!Fields(text, value, pattern, [](std::string_view) { return false; })) return false;
-  if (!PlainIfStrict(value)) return false;
+  // Stored bytes in hex are no number for --strict to judge.
+  if (form_ == Cobol::ValueForm::kNumber && !PlainIfStrict(value)) return false;
   const std::size_t mark = output_.Buffer().size();
   try {
     return compare_ ? Compare(value, pattern) : Edit(value, pattern);
@@ -30,7 +36,15 @@ bool CobolBatch::Edit(std::string_view value, std::string_view picture) {
   if (!compiled) return Bad(refusal_);
   const std::size_t mark = output_.Buffer().size();
   RV_COM6B::EditStatus status;
-  if (!compiled->EditTo(value, output_.Buffer(), status)) {
+  if (sending_) {
+    std::string& out = output_.Buffer();
+    out.resize(mark + compiled->Width(), ' ');
+    if (!Cobol::EditSendingTo(value, *sending_, form_, charset_, *compiled, out.data() + mark,
+                              status, refusal_)) {
+      out.resize(mark);
+      return Bad(refusal_);
+    }
+  } else if (!compiled->EditTo(value, output_.Buffer(), status)) {
     return Bad(Cobol::NotANumberMessage(value));
   }
   ShowResult(mark);

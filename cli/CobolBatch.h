@@ -11,6 +11,7 @@
 
 #include "BatchLines.h"
 #include "Cobol.h"
+#include "CobolSending.h"
 
 namespace NumEditCli {
 
@@ -18,11 +19,14 @@ namespace NumEditCli {
 /// VALUE<TAB>PATTERN or, given `pattern` (its code page 932 bytes), VALUE:
 /// by COBOL's rules into a result line, or under --compare by both engines
 /// into a comparison line (AppendComparison). A line whose engines differ
-/// counts as a bad one for the exit status.
+/// counts as a bad one for the exit status. Given `sending` (--from), each
+/// VALUE is read as that item has it: a number moved into it, or its
+/// stored bytes in hexadecimal (--stored hex).
 class CobolBatch final : public BatchLines {
  public:
   CobolBatch(const Options& options, Output& output, std::FILE* err, std::vector<LineError>* errors,
-             std::optional<std::string> pattern = std::nullopt);
+             std::optional<std::string> pattern = std::nullopt,
+             std::optional<RV_COM6B::Cobol::SendingItem> sending = std::nullopt);
 
  private:
   bool Line(std::span<char> text) override;
@@ -32,6 +36,9 @@ class CobolBatch final : public BatchLines {
   bool Compare(std::string_view value, std::string_view pattern);
 
   RV_COM6B::Cobol::Options cobol_;
+  std::optional<RV_COM6B::Cobol::SendingItem> sending_;
+  RV_COM6B::Cobol::ValueForm form_;
+  RV_COM6B::Cobol::Charset charset_;
   PictureCache pictures_;
   std::optional<RV_COM6B::Cobol::Picture> local_;  // one too long to keep
   std::string routine_;                            // the routine's bytes

@@ -108,26 +108,45 @@ int RunOptions(const Options& options, std::FILE* in, std::FILE* out, std::FILE*
   if (options.patternMissing) return UsageError(err, "--pattern needs a PATTERN");
   if (!options.missingArgument.empty()) {
     const std::string_view name = options.missingArgument;
-    return UsageError(err, std::string(name) + (name == "--currency-sign"    ? " needs a STRING"
-                                                : name == "--picture-symbol" ? " needs a CHARACTER"
-                                                : name == "--from" ? " needs a DESCRIPTION"
-                                                                   : " needs hex or raw"));
+    return UsageError(err,
+                      std::string(name) + (name == "--currency-sign"    ? " needs a STRING"
+                                           : name == "--picture-symbol" ? " needs a CHARACTER"
+                                           : name == "--from"           ? " needs a DESCRIPTION"
+                                                              : " needs " + ChoiceWords(name)));
   }
-  if ((options.from || options.stored || options.ebcdic) && !options.cobol) {
-    return UsageError(err, std::string(options.from     ? "--from"
-                                       : options.stored ? "--stored"
-                                                        : "--ebcdic") +
+  const bool charset = options.charset || options.ebcdic;
+  if ((options.from || options.stored || charset) && !options.cobol) {
+    return UsageError(err, std::string(options.from      ? "--from"
+                                       : options.stored  ? "--stored"
+                                       : options.charset ? "--charset"
+                                                         : "--ebcdic") +
                                " goes with --cobol");
   }
-  if ((options.stored || options.ebcdic) && !options.from) {
-    return UsageError(err, std::string(options.stored ? "--stored" : "--ebcdic") +
+  if ((options.stored || charset) && !options.from) {
+    return UsageError(err, std::string(options.stored    ? "--stored"
+                                       : options.charset ? "--charset"
+                                                         : "--ebcdic") +
                                " tells how a sending item's bytes are given: give --from too");
   }
-  if (options.stored && *options.stored != "hex" && *options.stored != "raw") {
-    return UsageError(err, "--stored takes hex or raw, not '" + std::string(*options.stored) + "'");
+  for (const auto& [name, word] : {std::pair{std::string_view("--stored"), options.stored},
+                                   std::pair{std::string_view("--charset"), options.charset}}) {
+    if (word && !ChoiceValue(name, *word)) {
+      return UsageError(err, std::string(name) + " takes " + ChoiceWords(name) + ", not '" +
+                                 std::string(*word) + "'");
+    }
   }
-  if (options.from && options.mode != Mode::Single) {
-    return UsageError(err, "--from goes with VALUE PICTURE");
+  if (options.ebcdic && options.charset && *options.charset != "ebcdic") {
+    return UsageError(err, "--ebcdic is --charset ebcdic: give one of them");
+  }
+  if (options.from &&
+      (options.compare || (options.mode != Mode::Single && options.mode != Mode::Batch))) {
+    return UsageError(err, "--from goes with VALUE PICTURE or --batch");
+  }
+  if (options.from && options.mode == Mode::Batch &&
+      StoredForm(options) == RV_COM6B::Cobol::ValueForm::kBytes) {
+    return UsageError(err,
+                      "--stored raw goes with VALUE PICTURE: a batch's lines are text, and a "
+                      "record's bytes may hold a tab or a line end; give them with --stored hex");
   }
   if (options.pattern && options.mode != Mode::Batch) {
     return UsageError(err, "--pattern goes with --batch");
@@ -198,7 +217,16 @@ int RunOptions(const Options& options, std::FILE* in, std::FILE* out, std::FILE*
         }
       }
       if (options.cobol || options.compare) {
-        return RunLines<CobolBatch>(options, in, out, err, std::move(pattern));
+        std::optional<RV_COM6B::Cobol::SendingItem> item;  // every line's, from --from
+        if (options.from) {
+          RV_COM6B::Cobol::SendingProblem problem;
+          item = RV_COM6B::Cobol::SendingItem::Parse(*options.from, problem);
+          if (!item) {
+            Message(err, problem.Message());
+            return 1;
+          }
+        }
+        return RunLines<CobolBatch>(options, in, out, err, std::move(pattern), std::move(item));
       }
       return RunLines<Batch>(options, in, out, err, std::move(pattern));
     }
