@@ -7,8 +7,10 @@
  * other through the server's own conversion, and results come back the same
  * way. Patterns and pictures are compiled once, from UTF-8, and kept in a
  * small per-backend cache keyed by engine, options and their bytes in the
- * server encoding. The library's failures are SQL errors carrying its
- * one-line message. Nothing here edits: this file converts types. */
+ * server encoding. COBOL's choice options are given as their words, read
+ * by the facts table's words (rvnumedit_choices.h). The library's failures
+ * are SQL errors carrying its one-line message. Nothing here edits: this
+ * file converts types. */
 // clang-format off: postgres.h comes before every other server header.
 #include "postgres.h"
 // clang-format on
@@ -20,6 +22,7 @@
 #include "mb/pg_wchar.h"
 #include "miscadmin.h"
 #include "rvnumedit.h"
+#include "rvnumedit_choices.h"
 #include "utils/builtins.h"
 #include "utils/memutils.h"
 #include "utils/numeric.h"
@@ -90,21 +93,26 @@ static const EditEngine cobol_engine = {cobol_compile, cobol_edit, cobol_width, 
  * memory flat however many distinct patterns it meets. */
 #define PATTERN_CACHE_SIZE 16
 
-/* An engine's options: the flags, and COBOL's texts (CURRENCY SIGN IS and
- * its PICTURE SYMBOL) in the server encoding, empty for none. */
+#define COBOL_CHOICES lengthof(cobol_choice_options)
+
+/* An engine's options: the flags, COBOL's texts (CURRENCY SIGN IS, its
+ * PICTURE SYMBOL and the sending item's description) in the server
+ * encoding, empty for none, and the values of its choice options. */
 typedef struct EditOptions {
   unsigned flags;
   text *currency_sign; /* NULL or '' for none */
   text *picture_symbol;
+  text *sending;
+  unsigned choices[COBOL_CHOICES]; /* in the order of cobol_choice_options */
 } EditOptions;
 
-static const EditOptions no_options = {0, NULL, NULL};
+static const EditOptions no_options = {0, NULL, NULL, NULL, {0}};
 
 typedef struct CachedPattern {
   const EditEngine *engine;
-  unsigned flags;     /* the engine's option flags */
-  char *key;          /* the pattern's bytes, then the option texts' (server encoding) */
-  int pattern_length; /* of the pattern's bytes in the key */
+  unsigned flags; /* the engine's option flags */
+  unsigned choices[COBOL_CHOICES];
+  char *key; /* the pattern's bytes, then each option text's after a NUL (server encoding) */
   int key_length;
   void *compiled;
   size_t width;
@@ -191,14 +199,15 @@ static int option_bytes(text *t, const char **bytes) {
  * cache or newly compiled into it. */
 static const CachedPattern *cached_pattern(const EditEngine *engine, const EditOptions *options,
                                            text *pattern) {
-  const char *key = VARDATA_ANY(pattern);
+  text *const texts[] = {options->currency_sign, options->picture_symbol, options->sending};
+  const char *bytes[lengthof(texts)];
+  int lengths[lengthof(texts)];
   int pattern_length = VARSIZE_ANY_EXHDR(pattern);
-  const char *sign;
-  const char *symbol;
-  int sign_length = option_bytes(options->currency_sign, &sign);
-  int symbol_length = option_bytes(options->picture_symbol, &symbol);
-  /* the pattern, the sign, a NUL (which no text holds), the symbol */
-  int key_length = pattern_length + sign_length + 1 + symbol_length;
+  /* the pattern, then each option's text after a NUL, which no text holds */
+  int key_length = pattern_length;
+  char key_room[256];
+  char *key;
+  char *at;
   unsigned flags = options->flags;
   const char *utf8;
   int utf8_length;
@@ -209,36 +218,56 @@ static const CachedPattern *cached_pattern(const EditEngine *engine, const EditO
   CachedPattern entry;
   int i;
 
+  for (i = 0; i < (int)lengthof(texts); i++) {
+    lengths[i] = option_bytes(texts[i], &bytes[i]);
+    key_length += 1 + lengths[i];
+  }
+  key = key_length <= (int)sizeof key_room ? key_room : palloc(key_length);
+  memcpy(key, VARDATA_ANY(pattern), pattern_length);
+  at = key + pattern_length;
+  for (i = 0; i < (int)lengthof(texts); i++) {
+    *at++ = '\0';
+    memcpy(at, bytes[i], lengths[i]);
+    at += lengths[i];
+  }
+
   for (i = 0; i < pattern_cache_used; i++) {
     CachedPattern *candidate = &pattern_cache[i];
-    const char *rest = candidate->key + pattern_length;
 
     if (candidate->engine == engine && candidate->flags == flags &&
-        candidate->key_length == key_length && candidate->pattern_length == pattern_length &&
-        memcmp(candidate->key, key, pattern_length) == 0 && memcmp(rest, sign, sign_length) == 0 &&
-        rest[sign_length] == '\0' && memcmp(rest + sign_length + 1, symbol, symbol_length) == 0) {
+        memcmp(candidate->choices, options->choices, sizeof options->choices) == 0 &&
+        candidate->key_length == key_length && memcmp(candidate->key, key, key_length) == 0) {
       if (i > 0) {
         entry = *candidate;
         memmove(&pattern_cache[1], &pattern_cache[0], i * sizeof(CachedPattern));
         pattern_cache[0] = entry;
       }
+      if (key != key_room) pfree(key);
       return &pattern_cache[0];
     }
   }
 
   entry_options.flags = flags;
-  if (sign_length > 0) {
+  if (lengths[0] > 0) {
     int length;
 
     entry_options.currency_sign = text_as_utf8(options->currency_sign, &length);
     entry_options.currency_sign_length = (size_t)length;
   }
-  if (symbol_length > 0) {
+  if (lengths[1] > 0) {
     int length;
 
     entry_options.picture_symbol = text_as_utf8(options->picture_symbol, &length);
     entry_options.picture_symbol_length = (size_t)length;
   }
+  if (lengths[2] > 0) {
+    int length;
+
+    entry_options.sending = text_as_utf8(options->sending, &length);
+    entry_options.sending_length = (size_t)length;
+  }
+  for (i = 0; i < (int)COBOL_CHOICES; i++)
+    *(unsigned *)((char *)&entry_options + cobol_choice_options[i].field) = options->choices[i];
   utf8 = text_as_utf8(pattern, &utf8_length);
   compiled = engine->compile(utf8, (size_t)utf8_length, &entry_options, &error);
   if (compiled == NULL) raise_library_error(&error);
@@ -247,10 +276,8 @@ static const CachedPattern *cached_pattern(const EditEngine *engine, const EditO
     engine->release(compiled);
     ereport(ERROR, (errcode(ERRCODE_OUT_OF_MEMORY), errmsg("out of memory")));
   }
-  memcpy(key_copy, key, pattern_length);
-  memcpy(key_copy + pattern_length, sign, sign_length);
-  key_copy[pattern_length + sign_length] = '\0';
-  memcpy(key_copy + pattern_length + sign_length + 1, symbol, symbol_length);
+  memcpy(key_copy, key, key_length);
+  if (key != key_room) pfree(key);
 
   if (pattern_cache_used == PATTERN_CACHE_SIZE) {
     CachedPattern *oldest = &pattern_cache[PATTERN_CACHE_SIZE - 1];
@@ -262,8 +289,8 @@ static const CachedPattern *cached_pattern(const EditEngine *engine, const EditO
   memmove(&pattern_cache[1], &pattern_cache[0], pattern_cache_used * sizeof(CachedPattern));
   pattern_cache[0].engine = engine;
   pattern_cache[0].flags = flags;
+  memcpy(pattern_cache[0].choices, options->choices, sizeof options->choices);
   pattern_cache[0].key = key_copy;
-  pattern_cache[0].pattern_length = pattern_length;
   pattern_cache[0].key_length = key_length;
   pattern_cache[0].compiled = compiled;
   pattern_cache[0].width = engine->width(compiled);
@@ -357,17 +384,66 @@ static char *numeric_plain_text(Numeric value) {
   return DatumGetCString(DirectFunctionCall1(numeric_out, NumericGetDatum(value)));
 }
 
-/* The edit of argument 0 (text or numeric) under argument 1: the edited text,
- * or with `want_status` the status word. */
+/* The index in cobol_choice_options of the option that says what a value
+ * is (rvnumedit_cobol_options' value_form). */
+static int stored_choice(void) {
+  int i;
+
+  for (i = 0; i < (int)COBOL_CHOICES; i++)
+    if (cobol_choice_options[i].field == offsetof(rvnumedit_cobol_options, value_form)) return i;
+  ereport(ERROR, (errcode(ERRCODE_INTERNAL_ERROR), errmsg("no option of the value's form")));
+}
+
+/* The word of the value `value` of the choice option `option`. */
+static const char *choice_word(const CobolChoiceOption *option, unsigned value) {
+  int i;
+
+  for (i = 0; i < option->count; i++)
+    if (option->words[i].value == value) return option->words[i].word;
+  ereport(ERROR, (errcode(ERRCODE_INTERNAL_ERROR), errmsg("a value with no word")));
+}
+
+/* The kinds of value an edit takes: a text, a numeric, or a sending item's
+ * stored record as bytea. */
+typedef enum ValueKind { VALUE_TEXT, VALUE_NUMERIC, VALUE_RECORD } ValueKind;
+
+/* An error unless a value of `kind` is what the stored option of `options`
+ * says each value is: a numeric is a number, stored bytes are bytea. */
+static void check_value_form(ValueKind kind, const EditOptions *options) {
+  const int stored = stored_choice();
+  const CobolChoiceOption *option = &cobol_choice_options[stored];
+  unsigned form = options->choices[stored];
+
+  if (kind == VALUE_NUMERIC && form != RVNUMEDIT_VALUE_NUMBER)
+    ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
+                    errmsg("%s => '%s': the value is the stored bytes' text, not a numeric",
+                           option->sql, choice_word(option, form))));
+  if (kind == VALUE_TEXT && form == RVNUMEDIT_VALUE_BYTES)
+    ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
+                    errmsg("%s => '%s': the stored bytes are a bytea value, not text; give them as "
+                           "bytea, or their hexadecimal text with %s => '%s'",
+                           option->sql, choice_word(option, form), option->sql,
+                           choice_word(option, RVNUMEDIT_VALUE_HEX))));
+}
+
+/* The edit of argument 0 (of `kind`) under argument 1: the edited text, or
+ * with `want_status` the status word. */
 static Datum edit_call(FunctionCallInfo fcinfo, const EditEngine *engine,
-                       const EditOptions *options, bool numeric, bool want_status) {
+                       const EditOptions *options, ValueKind kind, bool want_status) {
   text *pattern = PG_GETARG_TEXT_PP(1);
   const char *value;
   int value_length;
   unsigned status = 0;
   text *result;
 
-  if (numeric) {
+  check_value_form(kind, options);
+  if (kind == VALUE_RECORD) {
+    /* The stored bytes exactly, in every server encoding. */
+    bytea *record = PG_GETARG_BYTEA_PP(0);
+
+    value = VARDATA_ANY(record);
+    value_length = VARSIZE_ANY_EXHDR(record);
+  } else if (kind == VALUE_NUMERIC) {
     /* ASCII digits: the same bytes in every server encoding. COBOL's engine
      * refuses NaN and the infinities itself, as it refuses any text that is
      * not a number. */
@@ -387,68 +463,114 @@ static Datum edit_call(FunctionCallInfo fcinfo, const EditEngine *engine,
 
 PG_FUNCTION_INFO_V1(num_edit_text);
 Datum num_edit_text(PG_FUNCTION_ARGS) {
-  return edit_call(fcinfo, &routine_engine, &no_options, false, false);
+  return edit_call(fcinfo, &routine_engine, &no_options, VALUE_TEXT, false);
 }
 
 PG_FUNCTION_INFO_V1(num_edit_numeric);
 Datum num_edit_numeric(PG_FUNCTION_ARGS) {
-  return edit_call(fcinfo, &routine_engine, &no_options, true, false);
+  return edit_call(fcinfo, &routine_engine, &no_options, VALUE_NUMERIC, false);
 }
 
 PG_FUNCTION_INFO_V1(num_edit_status_text);
 Datum num_edit_status_text(PG_FUNCTION_ARGS) {
-  return edit_call(fcinfo, &routine_engine, &no_options, false, true);
+  return edit_call(fcinfo, &routine_engine, &no_options, VALUE_TEXT, true);
 }
 
 PG_FUNCTION_INFO_V1(num_edit_status_numeric);
 Datum num_edit_status_numeric(PG_FUNCTION_ARGS) {
-  return edit_call(fcinfo, &routine_engine, &no_options, true, true);
+  return edit_call(fcinfo, &routine_engine, &no_options, VALUE_NUMERIC, true);
+}
+
+/* The value of the choice option `option` that `word` (server encoding)
+ * names: '' its first word's, the default. */
+static unsigned choice_value(const CobolChoiceOption *option, text *word) {
+  const char *bytes = VARDATA_ANY(word);
+  int length = VARSIZE_ANY_EXHDR(word);
+  StringInfoData words;
+  int i;
+
+  if (length == 0) return option->words[0].value;
+  for (i = 0; i < option->count; i++)
+    if (strlen(option->words[i].word) == (size_t)length &&
+        memcmp(option->words[i].word, bytes, length) == 0)
+      return option->words[i].value;
+  initStringInfo(&words);
+  for (i = 0; i < option->count; i++)
+    appendStringInfo(&words, "%s'%s'", i == 0 ? "" : ", ", option->words[i].word);
+  ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
+                  errmsg("%s => '%s' is none of its words: %s", option->sql, text_to_cstring(word),
+                         words.data)));
 }
 
 /* COBOL's options from the arguments after the value and the picture, in the
  * order of the facts table, from which the script names them and gives their
- * defaults: the flags (decimal_comma, blank_when_zero; false) then the texts
- * (currency_sign, picture_symbol; '' for none). */
-static EditOptions cobol_options(FunctionCallInfo fcinfo) {
+ * defaults: the flags (decimal_comma, blank_when_zero; false), the texts
+ * (currency_sign, picture_symbol; '' for none), the sending item's
+ * description ('' for none) and the choice options' words ('' for the
+ * first), but for a `record` (bytea) the stored option, which is raw. */
+static EditOptions cobol_options(FunctionCallInfo fcinfo, bool record) {
   EditOptions options;
+  const int stored = stored_choice();
+  const int expected = 7 + (int)COBOL_CHOICES - (record ? 1 : 0);
+  int argument = 7;
+  int i;
 
-  if (PG_NARGS() != 6)
-    ereport(ERROR,
-            (errcode(ERRCODE_INTERNAL_ERROR),
-             errmsg("the SQL function has %d arguments where the module knows 6", PG_NARGS())));
+  if (PG_NARGS() != expected)
+    ereport(ERROR, (errcode(ERRCODE_INTERNAL_ERROR),
+                    errmsg("the SQL function has %d arguments where the module knows %d",
+                           PG_NARGS(), expected)));
   options.flags = (PG_GETARG_BOOL(2) ? RVNUMEDIT_COBOL_DECIMAL_COMMA : 0u) |
                   (PG_GETARG_BOOL(3) ? RVNUMEDIT_COBOL_BLANK_WHEN_ZERO : 0u);
   options.currency_sign = PG_GETARG_TEXT_PP(4);
   options.picture_symbol = PG_GETARG_TEXT_PP(5);
+  options.sending = PG_GETARG_TEXT_PP(6);
+  for (i = 0; i < (int)COBOL_CHOICES; i++)
+    options.choices[i] = record && i == stored ? RVNUMEDIT_VALUE_BYTES
+                                               : choice_value(&cobol_choice_options[i],
+                                                              PG_GETARG_TEXT_PP(argument++));
   return options;
 }
 
 PG_FUNCTION_INFO_V1(num_edit_cobol_text);
 Datum num_edit_cobol_text(PG_FUNCTION_ARGS) {
-  EditOptions options = cobol_options(fcinfo);
+  EditOptions options = cobol_options(fcinfo, false);
 
-  return edit_call(fcinfo, &cobol_engine, &options, false, false);
+  return edit_call(fcinfo, &cobol_engine, &options, VALUE_TEXT, false);
 }
 
 PG_FUNCTION_INFO_V1(num_edit_cobol_numeric);
 Datum num_edit_cobol_numeric(PG_FUNCTION_ARGS) {
-  EditOptions options = cobol_options(fcinfo);
+  EditOptions options = cobol_options(fcinfo, false);
 
-  return edit_call(fcinfo, &cobol_engine, &options, true, false);
+  return edit_call(fcinfo, &cobol_engine, &options, VALUE_NUMERIC, false);
+}
+
+PG_FUNCTION_INFO_V1(num_edit_cobol_bytea);
+Datum num_edit_cobol_bytea(PG_FUNCTION_ARGS) {
+  EditOptions options = cobol_options(fcinfo, true);
+
+  return edit_call(fcinfo, &cobol_engine, &options, VALUE_RECORD, false);
 }
 
 PG_FUNCTION_INFO_V1(num_edit_cobol_status_text);
 Datum num_edit_cobol_status_text(PG_FUNCTION_ARGS) {
-  EditOptions options = cobol_options(fcinfo);
+  EditOptions options = cobol_options(fcinfo, false);
 
-  return edit_call(fcinfo, &cobol_engine, &options, false, true);
+  return edit_call(fcinfo, &cobol_engine, &options, VALUE_TEXT, true);
 }
 
 PG_FUNCTION_INFO_V1(num_edit_cobol_status_numeric);
 Datum num_edit_cobol_status_numeric(PG_FUNCTION_ARGS) {
-  EditOptions options = cobol_options(fcinfo);
+  EditOptions options = cobol_options(fcinfo, false);
 
-  return edit_call(fcinfo, &cobol_engine, &options, true, true);
+  return edit_call(fcinfo, &cobol_engine, &options, VALUE_NUMERIC, true);
+}
+
+PG_FUNCTION_INFO_V1(num_edit_cobol_status_bytea);
+Datum num_edit_cobol_status_bytea(PG_FUNCTION_ARGS) {
+  EditOptions options = cobol_options(fcinfo, true);
+
+  return edit_call(fcinfo, &cobol_engine, &options, VALUE_RECORD, true);
 }
 
 PG_FUNCTION_INFO_V1(num_edit_is_plain);
