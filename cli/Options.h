@@ -28,9 +28,9 @@ struct Options {
   std::optional<std::string_view> currencySign;   // --currency-sign: COBOL's CURRENCY SIGN IS
   std::optional<std::string_view> pictureSymbol;  // --picture-symbol: its WITH PICTURE SYMBOL
   std::optional<std::string_view> from;           // --from: the sending item the value comes from
-  std::optional<std::string_view> stored;   // --stored: hex or raw, the value as the item stores it
+  std::optional<std::string_view> stored;         // --stored: number, raw or hex: what VALUE is
   bool ebcdic = false;                      // --ebcdic: a stored DISPLAY item's bytes are EBCDIC
-  std::optional<std::string_view> charset;  // --charset: ascii or ebcdic, the same of any item
+  std::optional<std::string_view> charset;  // --charset: ascii or ebcdic, of a stored item
   std::string_view missingArgument;         // the first of those that came last, without its word
   bool help = false;
   bool version = false;

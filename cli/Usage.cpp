@@ -35,6 +35,19 @@ std::string Words(std::string_view separator, std::string_view last) {
   return words;
 }
 
+// The words of the facts table's option `cli` ("--stored"), between '|'.
+std::string ChoiceWords(std::string_view cli) {
+  std::string words;
+  for (const RvNumEditFacts::CobolChoiceOption& option : RvNumEditFacts::kCobolChoices) {
+    if (cli != option.cli) continue;
+    for (unsigned i = 0; i < option.count; ++i) {
+      if (i > 0) words += '|';
+      words += option.choices[i].word;
+    }
+  }
+  return words;
+}
+
 // Characters of a UTF-8 text.
 std::size_t Characters(std::string_view text) {
   std::size_t count = 0;
@@ -70,6 +83,7 @@ void AppendFilled(std::string& out, std::string_view lead, std::string_view text
 
 std::string Build() {
   const std::string overflow(Word("OVERFLOW")), truncated(Word("TRUNCATED"));
+  const std::string stored = ChoiceWords("--stored"), charset = ChoiceWords("--charset");
   std::string text =
       "Usage: numedit [--raw] [--strict] [--status] VALUE PATTERN\n"
       "  or:  numedit [--raw] [--strict] [--status] [--header] --batch [FILE]\n"
@@ -80,7 +94,15 @@ std::string Build() {
       "  or:  numedit [--raw] --lint PATTERN\n"
       "  or:  numedit --cobol [COBOL-OPTION]... ... (as above)\n"
       "  or:  numedit --cobol [COBOL-OPTION]... --from DESCRIPTION\n"
-      "               [--stored hex|raw [--ebcdic]] [--status] VALUE PICTURE\n"
+      "               [--stored " +
+      stored + "] [--charset " + charset +
+      "]\n"
+      "               [--status] VALUE PICTURE\n"
+      "  or:  numedit --cobol [COBOL-OPTION]... --from DESCRIPTION [--stored hex]\n"
+      "               [--charset " +
+      charset +
+      "] [--raw] [--strict]\n"
+      "               [--status] [--header] [--pattern PICTURE] --batch [FILE]\n"
       "  or:  numedit --compare [COBOL-OPTION]... VALUE PATTERN\n"
       "  or:  numedit --compare [COBOL-OPTION]... [--raw] [--strict] [--header]\n"
       "               [--pattern PATTERN] --batch [FILE]\n"
@@ -138,20 +160,28 @@ std::string Build() {
       "             be longer: its columns are all in the result, so UUU9 under\n"
       "             --currency-sign 'EUR ' --picture-symbol U is 7 columns\n"
       "  --from DESCRIPTION, --from=DESCRIPTION\n"
-      "             with --cobol and VALUE PICTURE: the value is that of the\n"
-      "             numeric sending item DESCRIPTION, its PICTURE (9, S, V, P) and\n"
-      "             USAGE as a program declares them: 'S9(5)V99 COMP-3', '9(7)',\n"
-      "             'S9(3) SIGN LEADING SEPARATE', 'S9(4) BINARY', '9(5) COMP-5';\n"
-      "             VALUE is a number moved into it first (digits it has no place\n"
-      "             for are lost: the status says so), or with --stored its bytes\n"
-      "  --stored hex|raw, --stored=hex|raw\n"
-      "             with --from: VALUE is the bytes the item stores, as\n"
-      "             hexadecimal text (0012345C) or as they are (raw: a DISPLAY\n"
-      "             item's 001234N; a command line holds no NUL byte, so packed\n"
-      "             and binary bytes go in hex); bytes that are no value of the\n"
-      "             item are bad input, naming the byte\n"
-      "  --ebcdic   with --stored: a DISPLAY item's bytes are EBCDIC (digits\n"
-      "             0xF0-0xF9), not ASCII\n"
+      "             with --cobol, and VALUE PICTURE or --batch: the value (each\n"
+      "             line's VALUE) is that of the numeric sending item\n"
+      "             DESCRIPTION, its PICTURE (9, S, V, P) and USAGE as a program\n"
+      "             declares them: 'S9(5)V99 COMP-3', '9(7)', 'S9(4) BINARY',\n"
+      "             'S9(3) SIGN LEADING SEPARATE', '9(5) COMP-5'; VALUE is a\n"
+      "             number moved into it first (digits it has no place for are\n"
+      "             lost: the status says so), or with --stored its bytes\n"
+      "  --stored " +
+      stored + ", --stored=" + stored +
+      "\n"
+      "             with --from: VALUE is a number (number, the default), or the\n"
+      "             bytes the item stores as hexadecimal text (hex: 0012345C) or\n"
+      "             as they are (raw: a DISPLAY item's 001234N; a command line\n"
+      "             holds no NUL byte, so packed and binary bytes go in hex; not\n"
+      "             with --batch, whose lines are text); bytes that are no value\n"
+      "             of the item are bad input, naming the byte\n"
+      "  --charset " +
+      charset + ", --charset=" + charset +
+      "\n"
+      "             with --stored: a DISPLAY item's bytes are ASCII (the default)\n"
+      "             or EBCDIC (digits 0xF0-0xF9)\n"
+      "  --ebcdic   --charset ebcdic\n"
       "  --compare  with VALUE PATTERN or --batch: edit each case by both rules and\n"
       "             print one line of five tab-separated fields: agree or differ,\n"
       "             the routine's result, its status word, COBOL's result, its\n"
@@ -253,7 +283,9 @@ std::string Build() {
       "  numedit --compare 251231 99/99/99              prints differ, both results\n"
       "  numedit --lint --cobol Z9Z                     names the rule Z9Z breaks\n"
       "  numedit --cobol --currency-sign F 5 FFF9.99    prints   F5.00\n"
-      "  numedit --cobol --from 'S9(3)V99' --stored raw 1234N ZZ9.99-  prints 123.45-\n";
+      "  numedit --cobol --from 'S9(3)V99' --stored raw 1234N ZZ9.99-  prints 123.45-\n"
+      "  printf '0012345D\\n' | numedit --cobol --batch --from 'S9(5)V99 COMP-3'\n"
+      "      --stored hex --pattern ZZ,ZZ9.99CR        prints    123.45CR\n";
   return text;
 }
 
