@@ -12,11 +12,14 @@
 #include <climits>
 #include <cstddef>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <new>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
+#include "Facts.h"
 #include "rvnumedit.h"
 #include "rvnumedit_Native.h"
 
@@ -27,6 +30,24 @@ constexpr jint kLint = rvnumedit_Native_LINT;
 constexpr jint kValue = rvnumedit_Native_VALUE;
 constexpr jint kPattern = rvnumedit_Native_PATTERN;
 constexpr jint kPicture = rvnumedit_Native_PICTURE;
+constexpr jint kOption = rvnumedit_Native_OPTION;
+
+// COBOL's options come from Java as arrays in the facts table's order (the
+// text options, then the sending item; the choice options): the fields of
+// rvnumedit_cobol_options that they are filled into below.
+constexpr bool Named(const char* name, std::string_view field) { return field == name; }
+static_assert(std::size(RvNumEditFacts::kCobolOptions) == 2 &&
+                  Named(RvNumEditFacts::kCobolOptions[0].c, "currency_sign") &&
+                  Named(RvNumEditFacts::kCobolOptions[1].c, "picture_symbol") &&
+                  Named(RvNumEditFacts::kCobolSending.c, "sending"),
+              "the texts of COBOL's options, in the table's order");
+static_assert(std::size(RvNumEditFacts::kCobolChoices) == 3 &&
+                  Named(RvNumEditFacts::kCobolChoices[0].c, "value_form") &&
+                  Named(RvNumEditFacts::kCobolChoices[1].c, "charset") &&
+                  Named(RvNumEditFacts::kCobolChoices[2].c, "dialect"),
+              "the choices of COBOL's options, in the table's order");
+constexpr std::size_t kTexts = std::size(RvNumEditFacts::kCobolOptions) + 1;
+constexpr std::size_t kChoices = std::size(RvNumEditFacts::kCobolChoices);
 
 // Classes and methods found once, when the library is loaded.
 jclass nativeClass;
@@ -171,6 +192,81 @@ void FailLone(JNIEnv* env, jint name, const Lone& lone, jint index) {
                                                      lone.code, lone.at, index);
   if (thrown != nullptr && !env->ExceptionCheck()) env->Throw(static_cast<jthrowable>(thrown));
 }
+
+/// A text of COBOL's options from Java: null (none), a String (as UTF-8, up
+/// to its first U+0000) or a byte[] (its bytes).
+class OptionText {
+ public:
+  /// False with an exception pending; a lone surrogate is thrown as that of
+  /// the option text `name`.
+  bool Read(JNIEnv* env, jobject text, jint name) {
+    if (text == nullptr) return true;
+    if (env->IsInstanceOf(text, stringClass)) {
+      Lone lone;
+      if (!utf8_.Read(env, static_cast<jstring>(text), lone)) {
+        FailLone(env, name, lone, -1);
+        return false;
+      }
+      data = utf8_.data;
+      size = utf8_.size;
+      return true;
+    }
+    if (!bytes_.Read(env, static_cast<jbyteArray>(text))) return false;
+    data = bytes_.data;
+    size = bytes_.size;
+    return true;
+  }
+
+  const char* data = nullptr;
+  std::size_t size = 0;
+
+ private:
+  Utf8 utf8_;
+  Bytes bytes_;
+};
+
+/// COBOL's options entry of the flags, the texts (kTexts of them, each
+/// null, a String or a byte[]) and the choices (kChoices numbers) that
+/// Native.java gives, or of the flags alone when both arrays are null.
+class CobolEntry {
+ public:
+  /// False with an exception pending.
+  bool Read(JNIEnv* env, jint flags, jobjectArray texts, jintArray choices) {
+    entry.flags = static_cast<unsigned>(flags);
+    if (texts == nullptr && choices == nullptr) return true;
+    if (texts == nullptr || choices == nullptr ||
+        env->GetArrayLength(texts) != static_cast<jsize>(kTexts) ||
+        env->GetArrayLength(choices) != static_cast<jsize>(kChoices)) {
+      ThrowNew(env, illegalStateClass, "rvnumedit: COBOL's options of another table");
+      return false;
+    }
+    for (std::size_t i = 0; i < kTexts; ++i) {
+      const jobject text = env->GetObjectArrayElement(texts, static_cast<jsize>(i));
+      if (env->ExceptionCheck()) return false;
+      const bool read = texts_[i].Read(env, text, kOption + static_cast<jint>(i));
+      if (text != nullptr) env->DeleteLocalRef(text);
+      if (!read) return false;
+    }
+    jint values[kChoices];
+    env->GetIntArrayRegion(choices, 0, static_cast<jsize>(kChoices), values);
+    if (env->ExceptionCheck()) return false;
+    entry.currency_sign = texts_[0].data;
+    entry.currency_sign_length = texts_[0].size;
+    entry.picture_symbol = texts_[1].data;
+    entry.picture_symbol_length = texts_[1].size;
+    entry.sending = texts_[2].data;
+    entry.sending_length = texts_[2].size;
+    entry.value_form = static_cast<unsigned>(values[0]);
+    entry.charset = static_cast<unsigned>(values[1]);
+    entry.dialect = static_cast<unsigned>(values[2]);
+    return true;
+  }
+
+  rvnumedit_cobol_options entry = RVNUMEDIT_COBOL_OPTIONS_INIT;
+
+ private:
+  OptionText texts_[kTexts];
+};
 
 /// Runs a native method's body, turning a C++ exception into Java's.
 template <class Body>
@@ -600,9 +696,12 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
 
 JNIEXPORT jstring JNICALL Java_rvnumedit_Native_edit(JNIEnv* env, jclass, jstring value,
                                                      jstring text, jint engine, jint flags,
+                                                     jobjectArray texts, jintArray choices,
                                                      jbyteArray status) {
   return Guarded(env, [&]() -> jstring {
     if (!Given(env, value) || !Given(env, text)) return nullptr;
+    CobolEntry options;
+    if (!options.Read(env, flags, texts, choices)) return nullptr;
     Utf8 v, t;
     Lone lone;
     if (!v.Read(env, value, lone)) {
@@ -619,9 +718,9 @@ JNIEXPORT jstring JNICALL Java_rvnumedit_Native_edit(JNIEnv* env, jclass, jstrin
     unsigned flagsSet = 0;
     const bool written = Written(
         env, buffer, out, length, [&](char* to, std::size_t capacity, rvnumedit_error* error) {
-          return engine == kCobol ? rvnumedit_cobol_edit_utf8(v.data, v.size, t.data, t.size,
-                                                              static_cast<unsigned>(flags), to,
-                                                              capacity, &flagsSet, error)
+          return engine == kCobol ? rvnumedit_cobol_edit_with_utf8(v.data, v.size, t.data, t.size,
+                                                                   &options.entry, to, capacity,
+                                                                   &flagsSet, error)
                                   : rvnumedit_edit_utf8(v.data, v.size, t.data, t.size, to,
                                                         capacity, &flagsSet, error);
         });
@@ -633,9 +732,12 @@ JNIEXPORT jstring JNICALL Java_rvnumedit_Native_edit(JNIEnv* env, jclass, jstrin
 
 JNIEXPORT jbyteArray JNICALL Java_rvnumedit_Native_editRaw(JNIEnv* env, jclass, jbyteArray value,
                                                            jbyteArray text, jint engine, jint flags,
+                                                           jobjectArray texts, jintArray choices,
                                                            jbyteArray status) {
   return Guarded(env, [&]() -> jbyteArray {
     if (!Given(env, value) || !Given(env, text)) return nullptr;
+    CobolEntry options;
+    if (!options.Read(env, flags, texts, choices)) return nullptr;
     Bytes v, t;
     if (!v.Read(env, value) || !t.Read(env, text)) return nullptr;
     Scratch<char, 1024> buffer;
@@ -644,11 +746,11 @@ JNIEXPORT jbyteArray JNICALL Java_rvnumedit_Native_editRaw(JNIEnv* env, jclass, 
     unsigned flagsSet = 0;
     const bool written = Written(
         env, buffer, out, length, [&](char* to, std::size_t capacity, rvnumedit_error* error) {
-          return engine == kCobol ? rvnumedit_cobol_edit(v.data, v.size, t.data, t.size,
-                                                         static_cast<unsigned>(flags), to, capacity,
-                                                         &flagsSet, error)
-                                  : rvnumedit_edit(v.data, v.size, t.data, t.size, to, capacity,
-                                                   &flagsSet, error);
+          return engine == kCobol
+                     ? rvnumedit_cobol_edit_with(v.data, v.size, t.data, t.size, &options.entry, to,
+                                                 capacity, &flagsSet, error)
+                     : rvnumedit_edit(v.data, v.size, t.data, t.size, to, capacity, &flagsSet,
+                                      error);
         });
     if (!written) return nullptr;
     SetStatus(env, status, flagsSet);
@@ -657,9 +759,12 @@ JNIEXPORT jbyteArray JNICALL Java_rvnumedit_Native_editRaw(JNIEnv* env, jclass, 
 }
 
 JNIEXPORT jlong JNICALL Java_rvnumedit_Native_create(JNIEnv* env, jclass, jstring text, jint engine,
-                                                     jint flags) {
+                                                     jint flags, jobjectArray texts,
+                                                     jintArray choices) {
   return Guarded(env, [&]() -> jlong {
     if (!Given(env, text)) return 0;
+    CobolEntry options;
+    if (!options.Read(env, flags, texts, choices)) return 0;
     Utf8 t;
     Lone lone;
     if (!t.Read(env, text, lone)) {
@@ -669,8 +774,8 @@ JNIEXPORT jlong JNICALL Java_rvnumedit_Native_create(JNIEnv* env, jclass, jstrin
     rvnumedit_error error;
     void* const compiled =
         engine == kCobol
-            ? static_cast<void*>(rvnumedit_cobol_picture_create_utf8(
-                  t.data, t.size, static_cast<unsigned>(flags), &error))
+            ? static_cast<void*>(
+                  rvnumedit_cobol_picture_create_with_utf8(t.data, t.size, &options.entry, &error))
             : static_cast<void*>(rvnumedit_pattern_create_utf8(t.data, t.size, &error));
     if (compiled == nullptr) Fail(env, error, -1);
     return reinterpret_cast<jlong>(compiled);
@@ -678,15 +783,18 @@ JNIEXPORT jlong JNICALL Java_rvnumedit_Native_create(JNIEnv* env, jclass, jstrin
 }
 
 JNIEXPORT jlong JNICALL Java_rvnumedit_Native_createRaw(JNIEnv* env, jclass, jbyteArray text,
-                                                        jint engine, jint flags) {
+                                                        jint engine, jint flags, jobjectArray texts,
+                                                        jintArray choices) {
   return Guarded(env, [&]() -> jlong {
     if (!Given(env, text)) return 0;
+    CobolEntry options;
+    if (!options.Read(env, flags, texts, choices)) return 0;
     Bytes t;
     if (!t.Read(env, text)) return 0;
     rvnumedit_error error;
     void* const compiled =
-        engine == kCobol ? static_cast<void*>(rvnumedit_cobol_picture_create(
-                               t.data, t.size, static_cast<unsigned>(flags), &error))
+        engine == kCobol ? static_cast<void*>(rvnumedit_cobol_picture_create_with(
+                               t.data, t.size, &options.entry, &error))
                          : static_cast<void*>(rvnumedit_pattern_create(t.data, t.size, &error));
     if (compiled == nullptr) Fail(env, error, -1);
     return reinterpret_cast<jlong>(compiled);
@@ -765,6 +873,30 @@ JNIEXPORT jbyteArray JNICALL Java_rvnumedit_Native_editCompiledRaw(JNIEnv* env, 
     }
     SetStatus(env, status, flagsSet);
     return NewBytes(env, out, length);
+  });
+}
+
+JNIEXPORT jstring JNICALL Java_rvnumedit_Native_editCompiledRecord(JNIEnv* env, jclass,
+                                                                   jlong handle, jbyteArray record,
+                                                                   jbyteArray status) {
+  return Guarded(env, [&]() -> jstring {
+    if (!Given(env, record)) return nullptr;
+    Bytes r;
+    if (!r.Read(env, record)) return nullptr;
+    // The record's bytes as they are, its result UTF-8: up to 3 bytes a column.
+    const std::size_t capacity = 3 * Width(handle, kCobol) + 1;
+    Scratch<char, 512> buffer;
+    char* const out = buffer.Get(capacity);
+    unsigned flagsSet = 0;
+    rvnumedit_error error;
+    const std::size_t length = rvnumedit_cobol_picture_edit(Picture(handle), r.data, r.size, out,
+                                                            capacity, &flagsSet, &error);
+    if (error.code != RVNUMEDIT_OK) {
+      Fail(env, error, -1);
+      return nullptr;
+    }
+    SetStatus(env, status, flagsSet);
+    return NewString(env, out, length);
   });
 }
 

@@ -44,8 +44,55 @@ public final class CobolPicture extends Compiled<String> {
    * @throws NullPointerException for a null picture or options
    */
   public CobolPicture(String picture, CobolOptions options) {
-    super(Kind.STRING, Native.COBOL, "picture", picture, Objects.requireNonNull(options, "options").flags());
+    super(Kind.STRING, Native.COBOL, "picture", picture, Objects.requireNonNull(options, "options"));
     this.options = options;
+  }
+
+  /**
+   * The edit of a stored record, under options of a sending item whose
+   * values are the bytes it stores ({@link CobolOptions.Stored#RAW}).
+   *
+   * @param record the bytes the item stores, exactly as many as it has, a NUL among them
+   * @return its result
+   * @throws RvNumEditException for bytes that hold no value of the item ({@link
+   *     ErrorCode#NOT_A_NUMBER}, the message naming the byte: {@code "STORED: byte 4: ..."}),
+   *     or the wrong number of them
+   * @throws IllegalArgumentException under options whose values are not stored records
+   * @throws NullPointerException for a null record
+   */
+  public String edit(byte[] record) {
+    return editRecord(record, null);
+  }
+
+  /**
+   * The edit of a stored record, and its status.
+   *
+   * @param record the bytes the item stores
+   * @return its result and status
+   * @throws RvNumEditException as {@link #edit(byte[])} does
+   * @throws IllegalArgumentException under options whose values are not stored records
+   * @throws NullPointerException for a null record
+   */
+  public Edited<String> editWithStatus(byte[] record) {
+    byte[] status = new byte[1];
+    String result = editRecord(record, status);
+    return new Edited<>(result, EditStatus.of(status[0]));
+  }
+
+  /**
+   * The edits of stored records, in order, each as {@link #edit(byte[])} makes it.
+   *
+   * @param records the records' bytes
+   * @return their results, in order
+   * @throws RvNumEditException for a record {@link #edit(byte[])} refuses; {@link
+   *     RvNumEditException#index()} is its place
+   * @throws IllegalArgumentException under options whose values are not stored records
+   * @throws NullPointerException for a null array or a null record in it
+   */
+  public String[] editMany(byte[][] records) {
+    Objects.requireNonNull(records, "records");
+    requireRecords();
+    return editRecords(records, null);
   }
 
   /**

@@ -42,6 +42,10 @@ public abstract sealed class Compiled<T> implements AutoCloseable
   private final T text;
   private final long handle;
   private final int width;
+  // Whether the values are stored records, byte[] whatever the type of the
+  // text, and why a number is no value, or null when it is one.
+  private final boolean records;
+  private final String noNumbers;
   // The edits in progress: the last to end after close() frees the form.
   private final InUse inUse;
 
@@ -57,12 +61,19 @@ public abstract sealed class Compiled<T> implements AutoCloseable
     }
   }
 
-  Compiled(Kind<T> kind, int engine, String noun, T text, int flags) {
+  /** Compiles a pattern ({@code options} null) or a picture with its options. */
+  Compiled(Kind<T> kind, int engine, String noun, T text, CobolOptions options) {
     this.kind = kind;
     this.engine = engine;
     this.noun = noun;
     this.text = kind.copy(Objects.requireNonNull(text, noun));
-    handle = kind.create(this.text, engine, flags);
+    records = options != null && options.records();
+    noNumbers =
+        options == null || options.numbers()
+            ? null
+            : "a number is no value under stored " + options.stored().word() + ": give "
+                + (records ? "the record's bytes, a byte[]" : "its text, a " + kind.name());
+    handle = kind.create(this.text, engine, options);
     LIVE.incrementAndGet();
     inUse = new InUse(CLEANER.register(this, new Free(handle, engine))::clean);
     width = Native.width(handle, engine);
@@ -71,6 +82,29 @@ public abstract sealed class Compiled<T> implements AutoCloseable
   /** The compiled text as it was given. */
   final T text() {
     return kind.copy(text);
+  }
+
+  /** A number's digits as a value: refused where values are stored bytes or their text. */
+  private T number(String digits) {
+    if (noNumbers != null) {
+      throw new IllegalArgumentException(noNumbers);
+    }
+    return kind.number(digits);
+  }
+
+  private void numbers() {
+    if (noNumbers != null) {
+      throw new IllegalArgumentException(noNumbers);
+    }
+  }
+
+  /** Refuses a byte[] record under options whose values are not records. */
+  final void requireRecords() {
+    if (!records) {
+      throw new IllegalArgumentException(
+          "a byte[] value of a " + kind.name() + " picture is a stored record: its options must"
+              + " have a sending item and stored raw");
+    }
   }
 
   /** Enters an edit of the compiled form; its token, to leave it with. */
@@ -102,12 +136,57 @@ public abstract sealed class Compiled<T> implements AutoCloseable
   }
 
   private T editText(T value, byte[] status) {
+    if (records && !(value instanceof byte[])) {
+      throw new IllegalArgumentException(
+          "a " + kind.name() + " is no value under stored raw: give the record's bytes, a byte[]");
+    }
     int token = enter();
     try {
       return kind.edit(handle, engine, value, status);
     } finally {
       inUse.leave(token);
     }
+  }
+
+  /** The edit of a stored record's bytes; the options must say so. */
+  final T editRecord(byte[] record, byte[] status) {
+    Objects.requireNonNull(record, "record");
+    requireRecords();
+    int token = enter();
+    try {
+      return kind.record(handle, record, status);
+    } finally {
+      inUse.leave(token);
+    }
+  }
+
+  /**
+   * The edits of stored records, each by itself, in order; each status at
+   * statuses[i] when not null. A value that is not a byte[] is refused by
+   * its place.
+   */
+  final T[] editRecords(Object[] given, byte[] statuses) {
+    T[] results = kind.newArray(given.length);
+    byte[] status = new byte[1];
+    for (int i = 0; i < given.length; ++i) {
+      if (given[i] == null) {
+        throw new NullPointerException("item " + i + " is null");
+      }
+      if (!(given[i] instanceof byte[] record)) {
+        throw new IllegalArgumentException(
+            "item " + i + ": a " + given[i].getClass().getName() + " is no value under stored"
+                + " raw: give the record's bytes, a byte[]");
+      }
+      try {
+        results[i] = editRecord(record, status);
+      } catch (RvNumEditException e) {
+        throw new RvNumEditException(e.code(), "item " + i + ": " + e.getMessage(), i);
+      }
+      if (statuses != null) {
+        statuses[i] = status[0];
+      }
+    }
+    return results;
   }
 
   private Edited<T> editedText(T value) {
@@ -137,7 +216,7 @@ public abstract sealed class Compiled<T> implements AutoCloseable
    * @throws NullPointerException for a null value
    */
   public final T edit(BigDecimal value) {
-    return editText(kind.number(Objects.requireNonNull(value, "value").toPlainString()), null);
+    return editText(number(Objects.requireNonNull(value, "value").toPlainString()), null);
   }
 
   /**
@@ -147,7 +226,7 @@ public abstract sealed class Compiled<T> implements AutoCloseable
    * @return its result
    */
   public final T edit(long value) {
-    return editText(kind.number(Long.toString(value)), null);
+    return editText(number(Long.toString(value)), null);
   }
 
   /**
@@ -159,7 +238,7 @@ public abstract sealed class Compiled<T> implements AutoCloseable
    * @throws RvNumEditException for NaN or an infinity, with {@link ErrorCode#NOT_A_NUMBER}
    */
   public final T edit(double value) {
-    return editText(kind.number(Numbers.text(value, -1)), null);
+    return editText(number(Numbers.text(value, -1)), null);
   }
 
   /**
@@ -182,7 +261,7 @@ public abstract sealed class Compiled<T> implements AutoCloseable
    * @throws NullPointerException for a null value
    */
   public final Edited<T> editWithStatus(BigDecimal value) {
-    return editedText(kind.number(Objects.requireNonNull(value, "value").toPlainString()));
+    return editedText(number(Objects.requireNonNull(value, "value").toPlainString()));
   }
 
   /**
@@ -192,7 +271,7 @@ public abstract sealed class Compiled<T> implements AutoCloseable
    * @return its result and status
    */
   public final Edited<T> editWithStatus(long value) {
-    return editedText(kind.number(Long.toString(value)));
+    return editedText(number(Long.toString(value)));
   }
 
   /**
@@ -203,7 +282,7 @@ public abstract sealed class Compiled<T> implements AutoCloseable
    * @throws RvNumEditException for NaN or an infinity
    */
   public final Edited<T> editWithStatus(double value) {
-    return editedText(kind.number(Numbers.text(value, -1)));
+    return editedText(number(Numbers.text(value, -1)));
   }
 
   private T[] editValues(int count, Kind.Adder<T> values, byte[] statuses) {
@@ -218,7 +297,7 @@ public abstract sealed class Compiled<T> implements AutoCloseable
   /**
    * The edits of many values, in order, in one call into the library (one
    * call for each block of 1,048,576 values or 16 Mi characters, for more;
-   * a byte[] value that holds a NUL is edited by itself).
+   * a byte[] value goes whole, a NUL in it included).
    *
    * @param values texts of the compiled text's type
    * @return their results, in order
@@ -228,6 +307,9 @@ public abstract sealed class Compiled<T> implements AutoCloseable
    */
   public final T[] editMany(T[] values) {
     Objects.requireNonNull(values, "values");
+    if (records) {
+      return editRecords(values, null);
+    }
     return editValues(values.length, (block, i) -> block.text(values[i], i), null);
   }
 
@@ -240,6 +322,7 @@ public abstract sealed class Compiled<T> implements AutoCloseable
    */
   public final T[] editMany(BigDecimal[] values) {
     Objects.requireNonNull(values, "values");
+    numbers();
     return editValues(values.length, (block, i) -> {
       if (values[i] == null) {
         throw new NullPointerException("item " + i + " is null");
@@ -255,6 +338,7 @@ public abstract sealed class Compiled<T> implements AutoCloseable
    * @return their results, in order
    */
   public final T[] editMany(long[] values) {
+    numbers();
     return editValues(values.length, (block, i) -> block.integer(values[i]), null);
   }
 
@@ -265,6 +349,7 @@ public abstract sealed class Compiled<T> implements AutoCloseable
    * @return their results, in order
    */
   public final T[] editMany(int[] values) {
+    numbers();
     return editValues(values.length, (block, i) -> block.integer(values[i]), null);
   }
 
@@ -277,6 +362,7 @@ public abstract sealed class Compiled<T> implements AutoCloseable
    *     its place
    */
   public final T[] editMany(double[] values) {
+    numbers();
     for (int i = 0; i < values.length; ++i) {
       Numbers.finite(values[i], i);
     }
@@ -298,9 +384,13 @@ public abstract sealed class Compiled<T> implements AutoCloseable
    */
   public final List<T> editMany(List<?> values) {
     Object[] given = values.toArray();
+    if (records) {
+      return new ArrayList<>(Arrays.asList(editRecords(given, null)));
+    }
     return new ArrayList<>(
-        Arrays.asList(editValues(given.length, (block, i) -> kind.add(block, given[i], noun, i),
-            null)));
+        Arrays.asList(
+            editValues(
+                given.length, (block, i) -> kind.add(block, given[i], noun, i, noNumbers), null)));
   }
 
   /**
@@ -317,7 +407,10 @@ public abstract sealed class Compiled<T> implements AutoCloseable
     Object[] given = values.toArray();
     byte[] statuses = new byte[given.length];
     T[] results =
-        editValues(given.length, (block, i) -> kind.add(block, given[i], noun, i), statuses);
+        records
+            ? editRecords(given, statuses)
+            : editValues(
+                given.length, (block, i) -> kind.add(block, given[i], noun, i, noNumbers), statuses);
     List<Edited<T>> edited = new ArrayList<>(results.length);
     for (int i = 0; i < results.length; ++i) {
       edited.add(new Edited<>(results[i], EditStatus.of(statuses[i])));

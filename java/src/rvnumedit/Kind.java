@@ -43,11 +43,28 @@ abstract sealed class Kind<T> {
   /** Whether a value must be edited by itself, not in a batch: see Block.editOne. */
   abstract boolean alone(T value);
 
-  abstract T edit(T value, T text, int engine, int flags, byte[] status);
+  /** A one-shot edit: the routine's ({@code options} null) or COBOL's. */
+  abstract T edit(T value, T text, int engine, CobolOptions options, byte[] status);
 
-  abstract long create(T text, int engine, int flags);
+  /** A compiled pattern ({@code options} null) or picture. */
+  abstract long create(T text, int engine, CobolOptions options);
 
   abstract T edit(long handle, int engine, T value, byte[] status);
+
+  /** The edit of a stored record's bytes under a compiled picture of this type. */
+  abstract T record(long handle, byte[] record, byte[] status);
+
+  private static int flags(CobolOptions options) {
+    return options == null ? 0 : options.flags();
+  }
+
+  final Object[] texts(CobolOptions options) {
+    return options == null ? null : options.texts(type());
+  }
+
+  private static int[] choices(CobolOptions options) {
+    return options == null ? null : options.choices();
+  }
 
   abstract boolean isPlainNumber(T value);
 
@@ -81,13 +98,15 @@ abstract sealed class Kind<T> {
   /**
    * Adds a value of a list for a pattern of this type: a text of this type
    * or a number. {@code noun} is "pattern" or "picture", {@code index} the
-   * value's place.
+   * value's place; {@code noNumbers} is null, or why a number is refused.
    */
-  final void add(Block<T> block, Object value, String noun, int index) {
+  final void add(Block<T> block, Object value, String noun, int index, String noNumbers) {
     if (type().isInstance(value)) {
       block.text(type().cast(value), index);
     } else if (value == null) {
       throw new NullPointerException("item " + index + " is null");
+    } else if (noNumbers != null && value instanceof Number) {
+      throw new IllegalArgumentException("item " + index + ": " + noNumbers);
     } else if (value instanceof BigDecimal number) {
       block.decimal(number);
     } else if (value instanceof Long
@@ -282,13 +301,19 @@ abstract sealed class Kind<T> {
     }
 
     @Override
-    String edit(String value, String text, int engine, int flags, byte[] status) {
-      return Native.edit(value, text, engine, flags, status);
+    String edit(String value, String text, int engine, CobolOptions options, byte[] status) {
+      return Native.edit(
+          value, text, engine, flags(options), texts(options), choices(options), status);
     }
 
     @Override
-    long create(String text, int engine, int flags) {
-      return Native.create(text, engine, flags);
+    long create(String text, int engine, CobolOptions options) {
+      return Native.create(text, engine, flags(options), texts(options), choices(options));
+    }
+
+    @Override
+    String record(long handle, byte[] record, byte[] status) {
+      return Native.editCompiledRecord(handle, record, status);
     }
 
     @Override
@@ -424,13 +449,19 @@ abstract sealed class Kind<T> {
     }
 
     @Override
-    byte[] edit(byte[] value, byte[] text, int engine, int flags, byte[] status) {
-      return Native.editRaw(value, text, engine, flags, status);
+    byte[] edit(byte[] value, byte[] text, int engine, CobolOptions options, byte[] status) {
+      return Native.editRaw(
+          value, text, engine, flags(options), texts(options), choices(options), status);
     }
 
     @Override
-    long create(byte[] text, int engine, int flags) {
-      return Native.createRaw(text, engine, flags);
+    long create(byte[] text, int engine, CobolOptions options) {
+      return Native.createRaw(text, engine, flags(options), texts(options), choices(options));
+    }
+
+    @Override
+    byte[] record(long handle, byte[] record, byte[] status) {
+      return Native.editCompiledRaw(handle, Native.COBOL, record, status);
     }
 
     @Override

@@ -27,6 +27,9 @@ final class Native {
 
   static final int PICTURE = 2;
 
+  /** A lone surrogate's text {@code OPTION + i}: COBOL's option {@code CobolOptions.TEXT_FIELDS[i]}. */
+  static final int OPTION = 3;
+
   /** The library's name for System.loadLibrary. */
   static final String LIBRARY = "rvnumedit_jni";
 
@@ -54,15 +57,23 @@ final class Native {
 
   private Native() {}
 
-  // One-shot edits: the routine's (flags 0) or COBOL's.
-  static native String edit(String value, String text, int engine, int flags, byte[] status);
+  // One-shot edits: the routine's (flags 0, texts and choices null) or
+  // COBOL's, with the fields of rvnumedit_cobol_options: the flags, the
+  // texts (CobolOptions.texts: null, String or byte[] each) and the choices
+  // (CobolOptions.choices), in the table's order, or null for none.
+  static native String edit(
+      String value, String text, int engine, int flags, Object[] texts, int[] choices,
+      byte[] status);
 
-  static native byte[] editRaw(byte[] value, byte[] text, int engine, int flags, byte[] status);
+  static native byte[] editRaw(
+      byte[] value, byte[] text, int engine, int flags, Object[] texts, int[] choices,
+      byte[] status);
 
   // Compiled patterns and pictures: a handle, freed once.
-  static native long create(String text, int engine, int flags);
+  static native long create(String text, int engine, int flags, Object[] texts, int[] choices);
 
-  static native long createRaw(byte[] text, int engine, int flags);
+  static native long createRaw(
+      byte[] text, int engine, int flags, Object[] texts, int[] choices);
 
   static native void free(long handle, int engine);
 
@@ -71,6 +82,9 @@ final class Native {
   static native String editCompiled(long handle, int engine, String value, byte[] status);
 
   static native byte[] editCompiledRaw(long handle, int engine, byte[] value, byte[] status);
+
+  /** The edit of a stored record, its bytes, under a compiled picture of a String. */
+  static native String editCompiledRecord(long handle, byte[] record, byte[] status);
 
   /**
    * Edits {@code count} values in one call of the library's edit_many: value
@@ -144,10 +158,14 @@ final class Native {
   /**
    * The exception for a String holding a lone surrogate, which has no
    * UTF-8 form: {@code code} at the 1-based character {@code at} of the
-   * text {@code name} (VALUE, PATTERN or PICTURE); called by the JNI code.
+   * text {@code name} (VALUE, PATTERN, PICTURE, or OPTION and the option's
+   * place); called by the JNI code.
    */
   static Throwable loneSurrogate(int name, int code, int at, int index) {
-    String text = name == VALUE ? "VALUE" : name == PATTERN ? "PATTERN" : "PICTURE";
+    String text =
+        name >= OPTION
+            ? CobolOptions.TEXT_FIELDS[name - OPTION]
+            : name == VALUE ? "VALUE" : name == PATTERN ? "PATTERN" : "PICTURE";
     return new RvNumEditException(
         ErrorCode.INVALID_UTF8,
         (index >= 0 ? "item " + index + ": " : "")

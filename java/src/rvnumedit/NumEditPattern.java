@@ -28,7 +28,7 @@ public final class NumEditPattern extends Compiled<String> {
    * @throws NullPointerException for a null pattern
    */
   public NumEditPattern(String pattern) {
-    super(Kind.STRING, Native.ROUTINE, "pattern", pattern, 0);
+    super(Kind.STRING, Native.ROUTINE, "pattern", pattern, null);
   }
 
   /**

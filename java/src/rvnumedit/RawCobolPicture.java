@@ -38,7 +38,7 @@ public final class RawCobolPicture extends Compiled<byte[]> {
    * @throws NullPointerException for a null picture or options
    */
   public RawCobolPicture(byte[] picture, CobolOptions options) {
-    super(Kind.BYTES, Native.COBOL, "picture", picture, Objects.requireNonNull(options, "options").flags());
+    super(Kind.BYTES, Native.COBOL, "picture", picture, Objects.requireNonNull(options, "options"));
     this.options = options;
   }
 

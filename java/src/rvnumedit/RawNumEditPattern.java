@@ -19,7 +19,7 @@ public final class RawNumEditPattern extends Compiled<byte[]> {
    * @throws NullPointerException for a null pattern
    */
   public RawNumEditPattern(byte[] pattern) {
-    super(Kind.BYTES, Native.ROUTINE, "pattern", pattern, 0);
+    super(Kind.BYTES, Native.ROUTINE, "pattern", pattern, null);
   }
 
   /**

@@ -45,15 +45,18 @@ public final class RvNumEdit {
     return Native.version();
   }
 
-  private static <T> T edit(Kind<T> kind, T value, T text, int engine, int flags, byte[] st) {
+  // `options` is null for the routine.
+  private static <T> T edit(
+      Kind<T> kind, T value, T text, int engine, CobolOptions options, byte[] st) {
     Objects.requireNonNull(value, "value");
     Objects.requireNonNull(text, engine == Native.ROUTINE ? "pattern" : "picture");
-    return kind.edit(value, text, engine, flags, st);
+    return kind.edit(value, text, engine, options, st);
   }
 
-  private static <T> Edited<T> edited(Kind<T> kind, T value, T text, int engine, int flags) {
+  private static <T> Edited<T> edited(
+      Kind<T> kind, T value, T text, int engine, CobolOptions options) {
     byte[] status = new byte[1];
-    T result = edit(kind, value, text, engine, flags, status);
+    T result = edit(kind, value, text, engine, options, status);
     return new Edited<>(result, EditStatus.of(status[0]));
   }
 
@@ -69,7 +72,7 @@ public final class RvNumEdit {
    * @throws NullPointerException for a null value or pattern
    */
   public static String numEditStr(String value, String pattern) {
-    return edit(Kind.STRING, value, pattern, Native.ROUTINE, 0, null);
+    return edit(Kind.STRING, value, pattern, Native.ROUTINE, null, null);
   }
 
   /**
@@ -81,7 +84,7 @@ public final class RvNumEdit {
    * @throws NullPointerException for a null value or pattern
    */
   public static byte[] numEditStr(byte[] value, byte[] pattern) {
-    return edit(Kind.BYTES, value, pattern, Native.ROUTINE, 0, null);
+    return edit(Kind.BYTES, value, pattern, Native.ROUTINE, null, null);
   }
 
   /**
@@ -137,7 +140,7 @@ public final class RvNumEdit {
    * @throws NullPointerException for a null value or pattern
    */
   public static Edited<String> numEditStatus(String value, String pattern) {
-    return edited(Kind.STRING, value, pattern, Native.ROUTINE, 0);
+    return edited(Kind.STRING, value, pattern, Native.ROUTINE, null);
   }
 
   /**
@@ -149,7 +152,7 @@ public final class RvNumEdit {
    * @throws NullPointerException for a null value or pattern
    */
   public static Edited<byte[]> numEditStatus(byte[] value, byte[] pattern) {
-    return edited(Kind.BYTES, value, pattern, Native.ROUTINE, 0);
+    return edited(Kind.BYTES, value, pattern, Native.ROUTINE, null);
   }
 
   /**
@@ -306,7 +309,7 @@ public final class RvNumEdit {
    * @throws NullPointerException for a null value, picture or options
    */
   public static String cobolEdit(String value, String picture, CobolOptions options) {
-    return edit(Kind.STRING, value, picture, Native.COBOL, flags(options), null);
+    return edit(Kind.STRING, value, picture, Native.COBOL, values(options), null);
   }
 
   /**
@@ -320,7 +323,7 @@ public final class RvNumEdit {
    * @throws NullPointerException for a null value, picture or options
    */
   public static byte[] cobolEdit(byte[] value, byte[] picture, CobolOptions options) {
-    return edit(Kind.BYTES, value, picture, Native.COBOL, flags(options), null);
+    return edit(Kind.BYTES, value, picture, Native.COBOL, cobol(options), null);
   }
 
   /**
@@ -334,7 +337,8 @@ public final class RvNumEdit {
    * @throws NullPointerException for a null value, picture or options
    */
   public static String cobolEdit(BigDecimal value, String picture, CobolOptions options) {
-    return cobolEdit(Objects.requireNonNull(value, "value").toPlainString(), picture, options);
+    return cobolEdit(
+        Objects.requireNonNull(value, "value").toPlainString(), picture, numbers(options));
   }
 
   /**
@@ -348,7 +352,7 @@ public final class RvNumEdit {
    * @throws NullPointerException for a null picture or options
    */
   public static String cobolEdit(long value, String picture, CobolOptions options) {
-    return cobolEdit(Long.toString(value), picture, options);
+    return cobolEdit(Long.toString(value), picture, numbers(options));
   }
 
   /**
@@ -363,7 +367,7 @@ public final class RvNumEdit {
    * @throws NullPointerException for a null picture or options
    */
   public static String cobolEdit(double value, String picture, CobolOptions options) {
-    return cobolEdit(Numbers.text(value, -1), picture, options);
+    return cobolEdit(Numbers.text(value, -1), picture, numbers(options));
   }
 
   /**
@@ -378,7 +382,7 @@ public final class RvNumEdit {
    */
   public static Edited<String> cobolEditStatus(
       String value, String picture, CobolOptions options) {
-    return edited(Kind.STRING, value, picture, Native.COBOL, flags(options));
+    return edited(Kind.STRING, value, picture, Native.COBOL, values(options));
   }
 
   /**
@@ -393,11 +397,73 @@ public final class RvNumEdit {
    */
   public static Edited<byte[]> cobolEditStatus(
       byte[] value, byte[] picture, CobolOptions options) {
-    return edited(Kind.BYTES, value, picture, Native.COBOL, flags(options));
+    return edited(Kind.BYTES, value, picture, Native.COBOL, cobol(options));
   }
 
   private static int flags(CobolOptions options) {
     return Objects.requireNonNull(options, "options").flags();
+  }
+
+  private static CobolOptions cobol(CobolOptions options) {
+    return Objects.requireNonNull(options, "options");
+  }
+
+  // Options under which a String value is taken: not of stored records.
+  private static CobolOptions values(CobolOptions options) {
+    if (cobol(options).records()) {
+      throw new IllegalArgumentException(
+          "a String is no value under stored raw: give the record's bytes, a byte[]");
+    }
+    return options;
+  }
+
+  // Options under which a number is taken: stored numbers.
+  private static CobolOptions numbers(CobolOptions options) {
+    if (!cobol(options).numbers()) {
+      throw new IllegalArgumentException(
+          "a number is no value under stored " + options.stored().word() + ": give "
+              + (options.records() ? "the record's bytes, a byte[]" : "its text, a String"));
+    }
+    return options;
+  }
+
+  /**
+   * COBOL's own edit of a stored record: the bytes a sending item stores,
+   * under options whose values are them ({@link CobolOptions.Stored#RAW}),
+   * edited under a picture of a String.
+   *
+   * @param record the bytes the sending item stores, exactly as many as it has, a NUL among
+   *     them
+   * @param picture the picture
+   * @param options the program's and the item's clauses
+   * @return the result
+   * @throws RvNumEditException for bytes that hold no value of the item ({@link
+   *     ErrorCode#NOT_A_NUMBER}: {@code "STORED: byte 4: ..."}), and as {@link
+   *     #cobolEdit(String, String, CobolOptions)} does
+   * @throws IllegalArgumentException under options whose values are not stored records
+   * @throws NullPointerException for a null record, picture or options
+   */
+  public static String cobolEdit(byte[] record, String picture, CobolOptions options) {
+    return cobolEditStatus(record, picture, options).text();
+  }
+
+  /**
+   * COBOL's own edit of a stored record under a picture of a String, and what it did.
+   *
+   * @param record the bytes the sending item stores
+   * @param picture the picture
+   * @param options the program's and the item's clauses
+   * @return the result and its status
+   * @throws RvNumEditException as {@link #cobolEdit(byte[], String, CobolOptions)} does
+   * @throws IllegalArgumentException under options whose values are not stored records
+   * @throws NullPointerException for a null record, picture or options
+   */
+  public static Edited<String> cobolEditStatus(
+      byte[] record, String picture, CobolOptions options) {
+    Objects.requireNonNull(record, "record");
+    try (CobolPicture compiled = new CobolPicture(picture, options)) {
+      return compiled.editWithStatus(record);
+    }
   }
 
   private static <T> Optional<PatternWarning> cobolLint(Kind<T> kind, T picture, int flags) {
