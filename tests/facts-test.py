@@ -59,6 +59,14 @@ def check_header(path, facts, version):
           "rvnumedit.h: the error codes")
     check(defines.get("RVNUMEDIT_MESSAGE_SIZE") == str(facts["limits"]["MESSAGE_SIZE"]["value"]),
           "rvnumedit.h: RVNUMEDIT_MESSAGE_SIZE")
+    # The bindings that write rvnumedit_cobol_options themselves (JavaScript,
+    # Java) take its fields in the table's order.
+    entry = re.search(r"typedef struct rvnumedit_cobol_options \{(.*?)\}", header, re.S)
+    fields = re.findall(r"^\s+[\w ]+?\**\s*(\w+);", entry.group(1), re.M) if entry else []
+    ordered = [o["c"] for o in facts["cobol_options"]] + [facts["cobol_sending"]["c"]]
+    ordered += [o["c"] for o in facts["cobol_choices"]]
+    check([f for f in fields if f in ordered] == ordered,
+          "rvnumedit.h: rvnumedit_cobol_options' fields in the table's order")
 
 
 def check_library(path, facts, version):
@@ -133,17 +141,36 @@ def check_npm(tarball, facts, version):
                   f"index.d.ts: EditStatus.{status['name']}")
         check(" | ".join(json.dumps(w) for w in words(facts)) in " ".join(types.split()),
               "index.d.ts: the status words")
+        flat = " ".join(types.split())
+        check(f"{facts['cobol_sending']['js']}?: string;" in flat, "index.d.ts: the sending item")
+        for o in facts["cobol_choices"]:
+            union = " | ".join(json.dumps(c["word"]) for c in o["choices"])
+            check(f"{o['js']}?: {union};" in flat, f"index.d.ts: {o['js']}'s words")
+        # Each choice's words as the package takes them: a word is taken when
+        # the call is not refused for that option, and one not in the table is.
+        sending = facts["cobol_sending"]["js"]
+        tried = {o["js"]: [c["word"] for c in o["choices"]] + ["no-such-word"]
+                 for o in facts["cobol_choices"]}
         program = (
             "const rv = await import(process.argv[1]);\n"
+            "const tried = JSON.parse(process.argv[2]);\n"
+            "const taken = (name, word) => { try {"
+            f" rv.cobolEdit(new Uint8Array([0x31]), '9', {{{sending}: '9', [name]: word}});"
+            " } catch (e) { return !e.message.startsWith(`options.${name}:`); } return true; };\n"
             "console.log(JSON.stringify({flags: rv.EditStatus,"
-            " words: Object.values(rv.EditStatus).map((f) => rv.statusWord(f))}));\n")
+            " words: Object.values(rv.EditStatus).map((f) => rv.statusWord(f)),"
+            " taken: Object.fromEntries(Object.entries(tried).map(([name, words]) =>"
+            " [name, words.filter((w) => taken(name, w))]))}));\n")
         result = subprocess.run(["node", "--input-type=module", "-e", program,
-                                 os.path.join(package, "index.js")],
+                                 os.path.join(package, "index.js"), json.dumps(tried)],
                                 capture_output=True, text=True, check=True)
         shown = json.loads(result.stdout)
         expected = {facts["ok"]["word"].upper(): 0}
         expected.update({s["name"]: s["flag"] for s in facts["status"]})
         check(shown["flags"] == expected, "JavaScript: EditStatus")
+        for o in facts["cobol_choices"]:
+            check(shown["taken"][o["js"]] == [c["word"] for c in o["choices"]],
+                  f"JavaScript: the words of {o['js']}")
 
 
 def check_postgresql(stage, facts, version):
@@ -185,6 +212,17 @@ public class Probe {
           + name.substring(1), boolean.class).invoke(CobolOptions.DEFAULT, true);
       System.out.println("cobol\t" + name + "\t" + CobolOptions.class.getMethod(name).invoke(on));
     }
+    // The texts' withers, and each choice's enum with its words in order.
+    for (java.lang.reflect.Method m : CobolOptions.class.getMethods())
+      if (m.getName().startsWith("with") && m.getParameterTypes()[0] == String.class)
+        System.out.println("text\t" + Character.toLowerCase(m.getName().charAt(4))
+            + m.getName().substring(5));
+    for (Class<?> c : CobolOptions.class.getClasses()) {
+      StringBuilder line = new StringBuilder("choice\t" + c.getSimpleName());
+      for (Object v : c.getEnumConstants())
+        line.append('\t').append(c.getMethod("word").invoke(v));
+      System.out.println(line);
+    }
   }
 }
 """
@@ -212,6 +250,13 @@ def check_java(jar, facts, version):
           [[e["name"], str(e["code"]), e["text"]] for e in facts["errors"]], "Java: ErrorCode")
     check([line[1:] for line in lines if line[0] == "cobol"] == [[n, "true"] for n in names],
           "Java: CobolOptions' options by their JavaScript names")
+    texts = sorted(o["js"] for o in facts["cobol_options"] + [facts["cobol_sending"]])
+    check(sorted(line[1] for line in lines if line[0] == "text") == texts,
+          "Java: CobolOptions' texts and sending item by their JavaScript names")
+    choices = sorted([o["js"][0].upper() + o["js"][1:]] + [c["word"] for c in o["choices"]]
+                     for o in facts["cobol_choices"])
+    check(sorted(line[1:] for line in lines if line[0] == "choice") == choices,
+          "Java: CobolOptions' enums, their words in the table's order")
 
 
 def main():
