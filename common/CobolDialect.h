@@ -92,6 +92,14 @@ struct DialectEdit {
   std::vector<HeldPlace> low;   // held below them, leftmost first
   int floatFrom = -1;           // first column a floating string suppresses
   bool floatingCurrency = false;
+  int floatHeld = -1;  // the column of a floating string's first symbol that holds a place
+  /// The fixed symbol before a floating string whose symbols are all digit
+  /// positions: its column, and what a floating string's first digit other
+  /// than zero shows left of itself (the value's sign, or the currency).
+  int fixedBeforeFloat = -1;
+  /// Where the floating symbol goes when suppression stops at each column:
+  /// the column left of it, past '0' and '/' shown as written.
+  std::vector<std::uint16_t> land;
   int asWritten = -1;  // the lead sign shown as written, its column
   char asWrittenChar = 0;
   int blankFrom = -1;                      // a fixed currency that shows a space once

@@ -260,16 +260,39 @@ void Picture::EditDialect(std::string_view integer, std::string_view fraction, b
   if (negative) {
     for (const detail::Cell& cell : signCells_) out[cell.exp] = cell.ch;
   }
-  const bool floated =
-      floatSymbol_ && d.floatFrom >= 0 && stop > static_cast<std::size_t>(d.floatFrom);
-  if (floated) {
-    if (floatSymbol_ == '$') {
-      CopyShort(out + stop - currency_.size(), currency_.data(), currency_.size());
-    } else {
-      out[stop - 1] = floatSymbol_ == '-' && !negative ? ' ' : negative ? '-' : '+';
+  const auto from = static_cast<std::size_t>(d.floatFrom);
+  if (d.asWritten >= 0 && !(d.floatingCurrency && stop < from)) {
+    out[d.asWritten] = d.asWrittenChar;
+  }
+  if (floatSymbol_) {
+    const char sign = floatSymbol_ == '-' && !negative ? ' ' : negative ? '-' : '+';
+    if (heldStop >= 0 && heldStop == d.floatHeld) {
+      // The first symbol's own digit: at the left end the symbol shows.
+      if (heldStop > 0) {
+        out[heldStop] = DigitAt(integer, fraction, d.high.front().exp);
+      } else if (floatSymbol_ == '$') {
+        CopyShort(out, currency_.data(), currency_.size());
+      } else {
+        out[0] = sign;
+      }
+    } else if (stop > from) {
+      const std::size_t at = d.land[stop];
+      if (floatSymbol_ == '$') {
+        CopyShort(out + at + 1 - currency_.size(), currency_.data(), currency_.size());
+      } else {
+        out[at] = sign;
+      }
+    } else if (stop == from && d.fixedBeforeFloat >= 0 && from > 0) {
+      // The fixed symbol shows again left of the first digit.
+      const std::size_t at = d.land[from];
+      if (floatSymbol_ == '$') {
+        const char fixed = image_[static_cast<std::size_t>(d.fixedBeforeFloat)];
+        out[at] = negative ? '-' : fixed;
+      } else {
+        CopyShort(out + at + 1 - currency_.size(), currency_.data(), currency_.size());
+      }
     }
   }
-  if (d.asWritten >= 0 && (floated || !d.floatingCurrency)) out[d.asWritten] = d.asWrittenChar;
   if (d.blankFrom >= 0 && stop <= static_cast<std::size_t>(d.blankFrom)) {
     FillShort(out + d.blankFrom, ' ', static_cast<std::size_t>(d.blankTo - d.blankFrom));
   }

@@ -715,6 +715,27 @@ struct PictureCompiler {
       }
       d->floatFrom = out.suppressFrom_;
       d->floatingCurrency = floating == '$';
+      if (floating && rules.overflowStartsSignificance && leftP == 0) {
+        if (floatAllDigits) {
+          d->fixedBeforeFloat = static_cast<int>(cellOf[0]);
+        } else {
+          // The floating string's first symbol holds the place above.
+          const std::size_t column = cellOf[floatStart] + 1 - CurrencyOf(syms[floatStart]).size();
+          d->high.push_back(
+              {static_cast<std::int16_t>(out.maxExp_ + 1),
+               static_cast<std::uint16_t>(floating == '$' ? column : cellOf[floatStart])});
+          d->floatHeld = d->high.back().column;
+        }
+      }
+      d->land.assign(width + 1, 0);
+      for (std::size_t stop = 1; stop <= width; ++stop) {
+        std::size_t at = stop - 1;
+        while (rules.insertionInSuppression && at > 0 && out.cells_[at].op == kInsert &&
+               (out.cells_[at].ch == '0' || out.cells_[at].ch == '/')) {
+          --at;
+        }
+        d->land[stop] = static_cast<std::uint16_t>(at);
+      }
       if (rules.leadSignBeforeCurrency && fixedLeadSign) {
         std::size_t next = 1;
         while (next < n && IsInsertion(syms[next].kind)) ++next;
