@@ -124,6 +124,44 @@ def check_python(module_dir, facts, version):
         literal = re.search(rf"\b{name} = Literal\[([^]]*)\]", stub)
         check(literal is not None and json.loads(f"[{literal.group(1)}]") == listed,
               f"rvnumedit.pyi: {name}")
+    check(f"{facts['cobol_sending']['python']}: str | None = ..." in stub,
+          "rvnumedit.pyi: the sending item")
+    for o in facts["cobol_choices"]:
+        union = ", ".join(json.dumps(c["word"]) for c in o["choices"])
+        check(f"{o['python']}: Literal[{union}] = ..." in stub, f"rvnumedit.pyi: {o['python']}")
+    # Each choice's words as the module takes them: each word of the table
+    # taken and shown back, and another refused with the table's words.
+    tried = {o["python"]: [c["word"] for c in o["choices"]] + ["no-such-word"]
+             for o in facts["cobol_choices"]}
+    result = subprocess.run([sys.executable, "-c", PYTHON_CHOICES, json.dumps(tried)],
+                            capture_output=True, text=True,
+                            env={**os.environ, "PYTHONPATH": module_dir}, check=True)
+    shown = json.loads(result.stdout)
+    for o in facts["cobol_choices"]:
+        name, listed = o["python"], [c["word"] for c in o["choices"]]
+        check(shown[name] == listed, f"Python: the words {name}= takes")
+        quoted = ", ".join(f"'{w}'" for w in listed)
+        check(shown.get(name + " refused") ==
+              f"CobolPicture(): {name}='no-such-word' is none of its words: {quoted}",
+              f"Python: the words {name}= names when it refuses one")
+
+
+# What the Python module takes of each choice option's words (argv[1]: a JSON
+# object of the option's names and words to try), printed as JSON.
+PYTHON_CHOICES = """
+import json, sys, rvnumedit
+shown = {}
+for name, words in json.loads(sys.argv[1]).items():
+    shown[name] = []
+    for word in words:
+        try:
+            picture = rvnumedit.CobolPicture("9", sending="9", **{name: word})
+        except ValueError as refused:
+            shown[name + " refused"] = str(refused)
+        else:
+            shown[name].append(getattr(picture, name))
+print(json.dumps(shown))
+"""
 
 
 def check_npm(tarball, facts, version):
@@ -191,6 +229,21 @@ def check_postgresql(stage, facts, version):
             sql = " ".join(file.read().split())
         check(", ".join(words(facts)[:-1]) + " or " + words(facts)[-1] in sql,
               "the SQL script's comment: the status words")
+        for o in [facts["cobol_sending"]] + facts["cobol_choices"]:
+            check(f"{o['sql']} text DEFAULT ''" in sql, f"the SQL script: the argument {o['sql']}")
+        for o in facts["cobol_choices"]:
+            listed = ", ".join(c["word"] for c in o["choices"])
+            check(f"{o['sql']} ({o['en']}: {listed})".replace("'", "''") in sql,
+                  f"the SQL script's comment: the words of {o['sql']}")
+    # The module's own table of the words, made beside the script's template.
+    header = os.path.join(stage, os.pardir, "pgxs", "rvnumedit_choices.h")
+    with open(header, encoding="utf-8") as file:
+        tables = dict(re.findall(r"static const CobolChoiceWord (\w+)_words\[\] = \{(.*?)\};",
+                                 file.read()))
+    for o in facts["cobol_choices"]:
+        listed = re.findall(r'\{"([^"]*)", (\d+)u\}', tables.get(o["sql"], ""))
+        check(listed == [(c["word"], str(c["value"])) for c in o["choices"]],
+              f"rvnumedit_choices.h: the words of {o['sql']} and their values")
 
 
 # What the Java binding shows of the facts, printed by a program of a user's
