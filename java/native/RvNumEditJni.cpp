@@ -456,10 +456,11 @@ bool Batch<jbyteArray, jbyte>::Copy(std::size_t first, std::size_t last, jbyte* 
   return !env->ExceptionCheck();
 }
 
-/// Writes value i of a chunk, its units at `units`, NUL-ended in the
-/// library's form at `out`: UTF-8 from UTF-16 up to its first U+0000, where
-/// the library stops reading a UTF-8 text (nullptr at a lone surrogate,
-/// told in `lone`), or the bytes as they are.
+/// Writes value i of a chunk, its units at `units`, in the library's form at
+/// `out`: UTF-8 from UTF-16 up to its first U+0000, where the library stops
+/// reading a UTF-8 text, and a NUL (nullptr at a lone surrogate, told in
+/// `lone`); or the bytes as they are, a NUL among them included, for the
+/// batch that takes each value's length.
 char* LibraryForm(const jchar* units, std::size_t n, char* out, Lone& lone) {
   char* const end = ToUtf8(units, n, out, lone);
   if (end != nullptr) *end = '\0';
@@ -468,8 +469,7 @@ char* LibraryForm(const jchar* units, std::size_t n, char* out, Lone& lone) {
 
 char* LibraryForm(const jbyte* units, std::size_t n, char* out, Lone&) {
   if (n > 0) std::memcpy(out, units, n);
-  out[n] = '\0';
-  return out + n + 1;
+  return out + n;
 }
 
 /// Edits a batch's `count` values through the library's edit_many, a chunk
@@ -491,7 +491,7 @@ jbyteArray EditBatch(JNIEnv* env, jlong handle, jint engine, const Batch<Array, 
   if (!results.Good()) return nullptr;
   std::vector<Unit> units;
   std::vector<char> in;
-  std::vector<std::size_t> starts;
+  std::vector<std::size_t> starts, lengths;
   std::vector<unsigned char> flags;
   std::vector<jint> ends;
   std::vector<char> out(std::max(kOutBytes, roomPerResult));
@@ -525,18 +525,32 @@ jbyteArray EditBatch(JNIEnv* env, jlong handle, jint engine, const Batch<Array, 
     starts[n] = static_cast<std::size_t>(at - in.data());
     flags.resize(n);
     ends.resize(n);
+    lengths.resize(n);
+    for (std::size_t i = 0; i < n; ++i) lengths[i] = starts[i + 1] - starts[i];
     for (std::size_t done = 0; done < n;) {
       std::size_t edited = 0;
       rvnumedit_error error;
       const char* const values = in.data() + starts[done];
-      const std::size_t size = starts[n] - starts[done];
       unsigned char* const status = flags.data() + done;
-      const std::size_t wrote =
-          engine == kCobol
-              ? rvnumedit_cobol_picture_edit_many(Picture(handle), values, size, n - done,
-                                                  out.data(), out.size(), status, &edited, &error)
-              : rvnumedit_pattern_edit_many(Pattern(handle), values, size, n - done, out.data(),
-                                            out.size(), status, &edited, &error);
+      std::size_t wrote = 0;
+      if constexpr (std::is_same_v<Unit, jbyte>) {
+        // Bytes go with their lengths: a NUL in a value is the value's own.
+        const std::size_t* const length = lengths.data() + done;
+        wrote = engine == kCobol ? rvnumedit_cobol_picture_edit_many_n(
+                                       Picture(handle), values, length, n - done, out.data(),
+                                       out.size(), status, &edited, &error)
+                                 : rvnumedit_pattern_edit_many_n(Pattern(handle), values, length,
+                                                                 n - done, out.data(), out.size(),
+                                                                 status, &edited, &error);
+      } else {
+        const std::size_t size = starts[n] - starts[done];
+        wrote =
+            engine == kCobol
+                ? rvnumedit_cobol_picture_edit_many(Picture(handle), values, size, n - done,
+                                                    out.data(), out.size(), status, &edited, &error)
+                : rvnumedit_pattern_edit_many(Pattern(handle), values, size, n - done, out.data(),
+                                              out.size(), status, &edited, &error);
+      }
       if (error.code != RVNUMEDIT_OK && error.code != RVNUMEDIT_BUFFER_TOO_SMALL) {
         Fail(env, error, base + static_cast<jint>(first + done + edited));
         return nullptr;
@@ -925,9 +939,7 @@ JNIEXPORT jbyteArray JNICALL Java_rvnumedit_Native_editManyRaw(JNIEnv* env, jcla
     if (!Given(env, bytes) || !Given(env, ends) || !Given(env, resultEnds)) return nullptr;
     std::vector<jint> end;
     if (!ReadEnds(env, ends, count, env->GetArrayLength(bytes), end)) return nullptr;
-    // Each value and a NUL. A value that holds a NUL is edited by itself
-    // (Kind.java): here it would make the batch's count wrong,
-    // RVNUMEDIT_BAD_BATCH.
+    // Each value as it is, with its length: a NUL in it stays its own.
     const Batch<jbyteArray, jbyte> batch{env, bytes, end};
     return EditBatch(env, handle, engine, batch, static_cast<std::size_t>(count), base,
                      Width(handle, engine) + 1, resultEnds, statuses);

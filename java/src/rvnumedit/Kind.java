@@ -40,9 +40,6 @@ abstract sealed class Kind<T> {
   /** A copy that the caller cannot change. */
   abstract T copy(T text);
 
-  /** Whether a value must be edited by itself, not in a batch: see Block.editOne. */
-  abstract boolean alone(T value);
-
   /** A one-shot edit: the routine's ({@code options} null) or COBOL's. */
   abstract T edit(T value, T text, int engine, CobolOptions options, byte[] status);
 
@@ -163,7 +160,7 @@ abstract sealed class Kind<T> {
     /** Characters (or bytes) written. */
     abstract int length();
 
-    /** Writes the text of a value that holds no NUL. */
+    /** Writes the text of a value (bytes go with their lengths, a NUL among them). */
     abstract void write(T value);
 
     /** Adds a number by its plain text, ASCII. */
@@ -190,12 +187,6 @@ abstract sealed class Kind<T> {
       if (value == null) {
         throw new NullPointerException("item " + index + " is null");
       }
-      if (kind.alone(value)) {
-        flush();
-        editOne(value, index);
-        ++first;
-        return;
-      }
       write(value);
       ended();
     }
@@ -220,26 +211,6 @@ abstract sealed class Kind<T> {
     final T[] finish() {
       flush();
       return results;
-    }
-
-    /**
-     * Edits a value of bytes that holds a NUL by itself. The NUL ends it, but
-     * what the routine reads up to it is not the same as a value that ends
-     * there (" \0" is not " ", nor "\0" the empty value, which is 0), and the
-     * library's batch, of NUL-ended values, cannot tell them apart. (A UTF-8
-     * text ends at its NUL before it is converted: a String's batch is cut
-     * there, as its one-shot edit is.)
-     */
-    private void editOne(T value, int index) {
-      byte[] status = statuses == null ? null : new byte[1];
-      try {
-        results[index] = kind.edit(handle, engine, value, status);
-      } catch (RvNumEditException e) {
-        throw new RvNumEditException(e.code(), "item " + index + ": " + e.getMessage(), index);
-      }
-      if (status != null) {
-        statuses[index] = status[0];
-      }
     }
   }
 
@@ -293,11 +264,6 @@ abstract sealed class Kind<T> {
     @Override
     String copy(String text) {
       return text;
-    }
-
-    @Override
-    boolean alone(String value) {
-      return false;
     }
 
     @Override
@@ -436,16 +402,6 @@ abstract sealed class Kind<T> {
     @Override
     byte[] copy(byte[] text) {
       return text.clone();
-    }
-
-    @Override
-    boolean alone(byte[] value) {
-      for (byte b : value) {
-        if (b == 0) {
-          return true;
-        }
-      }
-      return false;
     }
 
     @Override

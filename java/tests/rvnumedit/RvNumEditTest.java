@@ -477,7 +477,7 @@ class RvNumEditTest {
       for (int i = 0; i < 500; ++i) {
         batch.add(i % 3 == 0 ? "-" + i * 7919 : i % 3 == 1 ? (Object) (long) i : " ".repeat(i % 50) + i);
       }
-      // Values with a NUL, each edited by itself between the batch's blocks.
+      // Values with a NUL, cut there in the batch as the single edit cuts them.
       for (int i = 5; i < batch.size(); i += 37) {
         batch.set(i, i % 2 == 0 ? " \u0000" + i : i + "\u0000\uD800");
       }
