@@ -157,11 +157,18 @@ assert.throws(() => packed.edit("123C"), TypeError);
 assert.throws(() => packed.editMany([hex("123C"), "123C"]), (e) => e instanceof TypeError && e.index === 1);
 
 // The dialect is taken, by its word, in the entry's last field: a plain
-// picture edits alike under both.
+// picture edits alike under both, and one of GnuCOBOL 3.1's departures
+// (a leading sign before the currency symbol, shown as written) only under
+// its own.
 for (const dialect of facts.cobol_choices.find((o) => o.js === "dialect").choices.map((c) => c.word)) {
   assert.equal(rv.cobolEdit("1234.5", "ZZ,ZZ9.99", { dialect }), " 1,234.50", dialect);
   assert.deepEqual(new rv.CobolPicture("ZZ9", { dialect, ...item, stored: "raw" }).editMany([hex("123C")]), ["123"], dialect);
 }
+assert.equal(rv.cobolEdit("10", "-$ZZZZ9.99", { dialect: "standard" }), " $   10.00");
+assert.equal(rv.cobolEdit("10", "-$ZZZZ9.99", { dialect: "gnucobol-3.1" }), "-$   10.00");
+const departure = new rv.CobolPicture("-$ZZZZ9.99", { dialect: "gnucobol-3.1", ...item, stored: "raw" });
+assert.deepEqual(departure.editMany([hex("010C"), hex("010D")]), ["-$   10.00", "-$   10.00"]);
+assert.equal(new rv.CobolPicture("-$ZZZZ9.99").edit("10"), " $   10.00", "a picture of each dialect compiled for it");
 
 // Pictures of one text under other items are compiled for each.
 const scaled = new rv.CobolPicture("ZZ9.99", { sending: "9(3)V99", stored: "hex" });

@@ -403,6 +403,16 @@ class CobolItemTest {
 
   @Test
   void theDialectReachesTheLibrary() {
+    // One of GnuCOBOL 3.1's departures: a leading sign before the currency
+    // symbol is shown as written.
+    CobolOptions gnucobol = NONE.withDialect(Dialect.GNUCOBOL_3_1);
+    assertEquals(" $   10.00", RvNumEdit.cobolEdit("10", "-$ZZZZ9.99", NONE));
+    assertEquals("-$   10.00", RvNumEdit.cobolEdit("10", "-$ZZZZ9.99", gnucobol));
+    assertArrayEquals(latin1("-$   10.00"),
+        RvNumEdit.cobolEdit(latin1("10"), latin1("-$ZZZZ9.99"), gnucobol));
+    try (CobolPicture picture = new CobolPicture("-$ZZZZ9.99", gnucobol)) {
+      assertEquals("-$   10.00", picture.edit("10"));
+    }
     // Every dialect takes a plain picture, and edits it alike.
     for (Dialect dialect : Dialect.values()) {
       CobolOptions options = NONE.withDialect(dialect);
