@@ -52,12 +52,20 @@ FROM (VALUES ('\x00000000'::bytea, 'S9(9) COMP', ''), ('\x00000001', 'S9(9) COMP
              ('\x0000000c', 'S9(7) COMP-3', ''), ('\x0001234d', 'S9(7) COMP-3', ''),
              ('\xf0f0f1f2f3f4d5', 'S9(7)', 'ebcdic')) AS c(record, sending, charset);
 
--- The dialect: both words are taken; these pictures edit alike in both.
-SELECT num_edit_cobol('1234.5', '***,**9.99', dialect => 'gnucobol-3.1') AS gnucobol,
-       num_edit_cobol('1234.5', '***,**9.99', dialect => 'standard') AS standard,
-       num_edit_cobol_status(-12, 'ZZ9CR', dialect => 'gnucobol-3.1') AS numeric_status,
-       num_edit_cobol('\x12345d'::bytea, 'ZZ9.99-', sending => 'S9(3)V99 COMP-3',
-                      dialect => 'gnucobol-3.1') AS record;
+-- The dialect: GnuCOBOL 3.1 shows a leading fixed sign before the currency
+-- symbol as written, whatever the value's sign; the language's rules show
+-- it for a negative value only. The cache keeps the picture under each apart.
+SELECT value, '[' || num_edit_cobol(value, '-$ZZZZ9.99', dialect => 'gnucobol-3.1') || ']'
+         AS gnucobol,
+       '[' || num_edit_cobol(value, '-$ZZZZ9.99', dialect => 'standard') || ']' AS standard,
+       '[' || num_edit_cobol(value::numeric, '-$ZZZZ9.99', dialect => 'gnucobol-3.1') || ']'
+         AS numeric_gnucobol,
+       '[' || num_edit_cobol(value, '-$ZZZZ9.99', dialect => '') || ']' AS default
+FROM (VALUES ('10'), ('-5')) AS c(value);
+SELECT num_edit_cobol('\x0000001c'::bytea, '-$ZZZZ9.99', sending => 'S9(5)V99 COMP-3',
+                      dialect => 'gnucobol-3.1') AS record_gnucobol,
+       num_edit_cobol_status('\x0000001c'::bytea, '-$ZZZZ9.99', sending => 'S9(5)V99 COMP-3',
+                             dialect => 'gnucobol-3.1') AS its_status;
 
 -- The cache keeps one picture text under each sending item and value form
 -- apart, row by row.

@@ -380,22 +380,37 @@ def test_the_sending_items_errors(call, error, message):
     assert str(raised.value) == message
 
 
-def test_the_dialect_is_taken_and_kept():
-    # GnuCOBOL 3.1 prints what the language does for these pictures.
-    for value, picture in (("1234.5", "***,**9.99"), ("-12", "ZZ9CR"), ("7", "+ZZ9")):
-        compiled = CobolPicture(picture, dialect="gnucobol-3.1")
-        assert compiled.dialect == "gnucobol-3.1"
-        assert compiled.edit(value) == cobol_edit(value, picture, dialect="gnucobol-3.1") == \
-            cobol_edit(value, picture, dialect="standard")
-    assert CobolPicture("9").dialect == "standard"
+def departures(name):
+    """The (value, picture, the language's text, GnuCOBOL 3.1's) of the
+    departure `name` in the table of GnuCOBOL's departures, without flags."""
+    with open(os.path.join(HERE, "..", "..", "tests", "cobol", "gnucobol-departures.tsv"),
+              encoding="utf-8") as table:
+        rows = [line.rstrip("\n").split("\t") for line in table if not line.startswith("#")]
+    return [(value, picture, language, gnucobol)
+            for flags, value, picture, language, gnucobol, _, departure in rows
+            if departure == name and flags == "-"]
+
+
+@pytest.mark.parametrize("value,picture,language,gnucobol",
+                         departures("lead_sign_before_currency"))
+def test_the_dialect_edits_as_gnucobol_prints(value, picture, language, gnucobol):
+    # A leading fixed sign before the currency symbol, shown as written.
+    assert cobol_edit(value, picture, dialect="gnucobol-3.1") == gnucobol
+    assert cobol_edit(value, picture, dialect="standard") == cobol_edit(value, picture) == language
+    compiled = CobolPicture(picture, dialect="gnucobol-3.1")
+    assert (compiled.dialect, CobolPicture(picture).dialect) == ("gnucobol-3.1", "standard")
+    assert compiled.edit(value) == compiled.edit_many([value] * 70)[69] == gnucobol
+    assert CobolPicture(picture.encode(), dialect="gnucobol-3.1").edit(value.encode()) == \
+        gnucobol.encode()
 
 
 @pytest.mark.parametrize("picture,options,values", [
     ("ZZ9.99-", {"sending": "S9(3)V99 COMP-3", "stored": "raw"}, [b"\x12\x34\x5d", b"\0\0\x0c"]),
     (b"ZZ9.99-", {"sending": "S9(3)V99", "stored": "hex", "charset": "ebcdic"},
      [b"F1F2F3F4D5", b"F0F0F0F0C0"]),
-    ("ZZ9", {"sending": "9(3)", "dialect": "gnucobol-3.1"}, ["7", 1234]),
-    ("ZZ9", {"dialect": "gnucobol-3.1", "blank_when_zero": True}, ["0", "12"]),
+    # Pictures that GnuCOBOL 3.1 edits as the language does not.
+    ("-$ZZZZ9.99", {"sending": "S9(5)V99", "dialect": "gnucobol-3.1"}, ["10", 1234]),
+    ("+$$$9", {"dialect": "gnucobol-3.1", "blank_when_zero": True}, ["0", "-5"]),
 ])
 def test_a_picture_pickles_with_its_sending_item(picture, options, values):
     compiled = CobolPicture(picture, **options)
