@@ -1,20 +1,43 @@
 // SPDX-License-Identifier: MIT
-// The package's sending items, character sets and dialects: a table of
+// The package's sending items, character sets and dialects: the example of
+// docs/web.md with the output it shows; a table of
 // items of every USAGE, their values as numbers, as hex text and as the
 // stored bytes, each against `numedit --cobol --from`, through cobolEdit,
 // a CobolPicture's edit and its editMany, under string and byte pictures;
 // the errors of each option; records in editMany across chunks, a record of
 // the wrong size named by its place; pictures told apart by their options.
-//   node cobol-item-test.mjs PACKAGE_DIR NUMEDIT FACTS.json
+//   node cobol-item-test.mjs PACKAGE_DIR NUMEDIT FACTS.json DOCS/web.md
 import assert from "node:assert/strict";
-import { spawnSync } from "node:child_process";
-import { readFileSync } from "node:fs";
+import { execFileSync, spawnSync } from "node:child_process";
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, symlinkSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 
-const [packageDir, numedit, factsPath] = process.argv.slice(2).map((p) => p && resolve(p));
-if (!factsPath) {
-  console.error("usage: node cobol-item-test.mjs PACKAGE_DIR NUMEDIT FACTS.json");
+const [packageDir, numedit, factsPath, docs] = process.argv.slice(2).map((p) => p && resolve(p));
+if (!docs) {
+  console.error("usage: node cobol-item-test.mjs PACKAGE_DIR NUMEDIT FACTS.json DOCS/web.md");
   process.exit(2);
+}
+
+// The documentation's example, in a project of the user's that has the
+// package by name.
+{
+  const page = readFileSync(docs, "utf8");
+  const block = (marker) => {
+    const found = new RegExp(`<!-- ${marker}[^\\n]*-->\\n\`\`\`\\w+\\n([\\s\\S]*?)\`\`\`\\n`).exec(page);
+    assert.ok(found, `no block after <!-- ${marker} in ${docs}`);
+    return found[1];
+  };
+  const project = mkdtempSync(join(tmpdir(), "rvnumedit-items-"));
+  try {
+    mkdirSync(join(project, "node_modules"));
+    symlinkSync(packageDir, join(project, "node_modules", "rvnumedit"));
+    writeFileSync(join(project, "example.mjs"), block("example: cobol items"));
+    const printed = execFileSync("node", ["example.mjs"], { cwd: project, encoding: "utf8" });
+    assert.equal(printed, block("output: cobol items"), "the sending items' example's output differs from docs/web.md");
+  } finally {
+    rmSync(project, { recursive: true, force: true });
+  }
 }
 const rv = await import(join(packageDir, "index.js"));
 const core = await import(join(packageDir, "core.js"));
