@@ -14,12 +14,17 @@ import java.io.IOException;
 import java.io.InputStream;
 import java.io.UncheckedIOException;
 import java.math.BigDecimal;
+import java.nio.file.Files;
+import java.nio.file.Path;
 import java.util.ArrayList;
+import java.util.Comparator;
 import java.util.HexFormat;
 import java.util.List;
 import java.util.Map;
 import java.util.concurrent.TimeUnit;
 import java.util.function.Supplier;
+import java.util.regex.Matcher;
+import java.util.regex.Pattern;
 import java.util.stream.Stream;
 import org.junit.jupiter.api.Test;
 import org.junit.jupiter.api.function.Executable;
@@ -290,7 +295,7 @@ class CobolItemTest {
   void wordsAreTheTables() throws IOException {
     // Each choice's constants, their words and order, as the facts table has them.
     Map<?, ?> facts = (Map<?, ?>) Json.parse(
-        java.nio.file.Files.readString(Numedit.source("common/rvnumedit-facts.json")));
+        Files.readString(Numedit.source("common/rvnumedit-facts.json")));
     Map<String, Enum<?>[]> enums = Map.of(
         "stored", Stored.values(), "charset", Charset.values(), "dialect", Dialect.values());
     for (Object option : (List<?>) facts.get("cobol_choices")) {
@@ -398,6 +403,44 @@ class CobolItemTest {
       assertEquals("123", picture.edit(HEX.parseHex("123C")));
       assertEquals("123", hex.edit("123C"));
       assertEquals("  5", numbers.edit(5L));
+    }
+  }
+
+  @Test
+  void theDocumentationsExamplePrintsWhatItShows() throws Exception {
+    String page = Files.readString(Numedit.source("docs/java.md"));
+    Matcher example = Pattern.compile(
+        "<!-- example: java cobol items[^\n]*-->\n```java\n(.*?)```\n", Pattern.DOTALL)
+        .matcher(page);
+    Matcher output = Pattern.compile(
+        "<!-- output: java cobol items -->\n```text\n(.*?)```\n", Pattern.DOTALL)
+        .matcher(page);
+    assertTrue(example.find() && output.find(), "the example and its output in docs/java.md");
+    Path work = Files.createTempDirectory("rvnumedit-items-");
+    try {
+      Path source = work.resolve("Items.java");
+      Files.writeString(source, example.group(1));
+      // The jar the tests run against, and the JNI library beside it, by
+      // the JDK's source launcher, as a user's program.
+      String jar = Path.of(
+          CobolOptions.class.getProtectionDomain().getCodeSource().getLocation().toURI()).toString();
+      Process process = new ProcessBuilder(
+          Path.of(System.getProperty("java.home"), "bin", "java").toString(),
+          "-cp", jar, "-Djava.library.path=" + System.getProperty("java.library.path"),
+          "-Dstdout.encoding=UTF-8", source.toString())
+          .redirectErrorStream(true).start();
+      process.getOutputStream().close();
+      String printed;
+      try (InputStream out = process.getInputStream()) {
+        printed = new String(out.readAllBytes(), UTF_8);
+      }
+      assertTrue(process.waitFor(120, TimeUnit.SECONDS), "the example did not finish");
+      assertEquals(0, process.exitValue(), printed);
+      assertEquals(output.group(1), printed);
+    } finally {
+      try (Stream<Path> files = Files.walk(work)) {
+        files.sorted(Comparator.reverseOrder()).forEach(path -> path.toFile().delete());
+      }
     }
   }
 
