@@ -48,6 +48,19 @@ struct DialectRules {
   /// right of the point shows '0' for B and the grouping symbol between the
   /// point and that digit.
   bool blankInFractionAsZero = false;
+  /// currency_before_trailing_sign: a floating currency string right before
+  /// a trailing '+' or '-' whose first run of symbols (up to the first
+  /// insertion symbol) has two or more: the run's last symbol holds a digit
+  /// place but shows the currency symbol, and the sign is the units digit
+  /// position of the string; no sign shows. The floating symbol goes left of
+  /// that column, not on it.
+  bool currencyBeforeTrailingSign = false;
+  /// leading_p_with_sign: V and then P at the left, with a trailing sign or
+  /// currency symbol: every column holds a digit, the first 10^(P-1) and
+  /// each next one place lower, the value's integer digits dropped (all but
+  /// a currency symbol before a trailing '+' or '-', which shows at the
+  /// right end); no sign shows.
+  bool leadingPWithSign = false;
   /// widened_by_blank_when_zero: BLANK WHEN ZERO on a picture of only '9'
   /// and V, V included, makes the item one column wider, a '0' at the right
   /// (a space for zero).
@@ -66,6 +79,8 @@ inline constexpr DialectRules kGnuCobol31Rules{
     .commaBeforeDigits = true,
     .currencyBeforeCreditAsZero = true,
     .blankInFractionAsZero = true,
+    .currencyBeforeTrailingSign = true,
+    .leadingPWithSign = true,
     .widenedByBlankWhenZero = true,
 };
 
@@ -100,6 +115,11 @@ struct DialectEdit {
   /// Where the floating symbol goes when suppression stops at each column:
   /// the column left of it, past '0' and '/' shown as written.
   std::vector<std::uint16_t> land;
+  int shownCurrency = -1;  // a digit position that shows the currency symbol
+  /// leading_p_with_sign: the place of the first column, and how many
+  /// columns hold digits; 0 columns where the rule does not apply.
+  int digitsFrom = 0;
+  int digitColumns = 0;
   int asWritten = -1;  // the lead sign shown as written, its column
   char asWrittenChar = 0;
   int blankFrom = -1;                      // a fixed currency that shows a space once

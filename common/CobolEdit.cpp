@@ -228,6 +228,15 @@ void Picture::EditDialect(std::string_view integer, std::string_view fraction, b
                           char* out, std::size_t first) const {
   const detail::DialectEdit& d = *dialect_;
   const std::size_t width = image_.size();
+  if (d.digitColumns > 0) {
+    // Digits from 10^digitsFrom down, one a column, but the integer's.
+    for (int i = 0; i < d.digitColumns; ++i) {
+      const int exp = d.digitsFrom - i;
+      out[i] = exp >= 0 ? '0' : DigitAt(integer, fraction, exp);
+    }
+    if (static_cast<std::size_t>(d.digitColumns) < width) out[width - 1] = currency_.back();
+    return;
+  }
   // The digits the fixed symbols hold: a leading one other than '0' ends
   // suppression at its symbol.
   int heldStop = -1;
@@ -296,6 +305,7 @@ void Picture::EditDialect(std::string_view integer, std::string_view fraction, b
   if (d.blankFrom >= 0 && stop <= static_cast<std::size_t>(d.blankFrom)) {
     FillShort(out + d.blankFrom, ' ', static_cast<std::size_t>(d.blankTo - d.blankFrom));
   }
+  if (d.shownCurrency >= 0) out[d.shownCurrency] = currency_.back();
   if (!d.fractionPad.empty() && heldStop < 0 && nonZero) {
     const std::size_t limit = first < placeColumn_.size() ? placeColumn_[first] : width;
     for (const std::uint16_t column : d.fractionPad) {

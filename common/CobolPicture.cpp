@@ -453,6 +453,25 @@ struct PictureCompiler {
     // The digit positions, and P scaling at one end of them. A dialect may
     // make a floating string's first symbol one, after a fixed symbol.
     const detail::DialectRules& rules = detail::RulesOf(options.dialect);
+    // A dialect may read a floating currency string's trailing sign as its
+    // units digit position (the symbols are as read again once Build ends).
+    std::size_t shownCurrency = n;
+    struct Restore {
+      std::vector<Sym>& syms;
+      std::vector<Sym> saved;
+      ~Restore() {
+        if (!saved.empty()) syms = std::move(saved);
+      }
+    } restore{syms, {}};
+    if (rules.currencyBeforeTrailingSign && floating == '$' && trailingSign &&
+        (signKind == '+' || signKind == '-') && n >= 3 && syms[n - 2].kind == '$' &&
+        floatStart + 1 < n && syms[floatStart + 1].kind == '$') {
+      shownCurrency = floatStart + 1;
+      while (syms[shownCurrency + 1].kind == '$') ++shownCurrency;
+      restore.saved = syms;
+      syms[n - 1].kind = '$';
+    }
+    const bool signIsDigit = shownCurrency < n;
     const bool floatAllDigits =
         rules.overflowStartsSignificance &&
         ((floating == '$' && fixedLeadSign) ||
@@ -697,7 +716,9 @@ struct PictureCompiler {
       } else if (currencies == 1 && currencyAt > lastDigit) {
         trail.push_back(currencyAt);
       }
-      if (trailingSign && (signKind == '+' || signKind == '-')) trail.push_back(n - 1);
+      if (trailingSign && (signKind == '+' || signKind == '-') && !signIsDigit) {
+        trail.push_back(n - 1);
+      }
       if (rules.overflowStartsSignificance && leftP == 0) {
         int exp = out.maxExp_ + static_cast<int>(lead.size());
         for (const std::size_t i : lead) {
@@ -727,11 +748,21 @@ struct PictureCompiler {
           d->floatHeld = d->high.back().column;
         }
       }
+      if (signIsDigit) d->shownCurrency = static_cast<int>(cellOf[shownCurrency]);
+      if (rules.leadingPWithSign && leftP > 0 && syms[0].kind == 'V' &&
+          (signAt == n - 1 || (currencies == 1 && currencyAt > lastDigit))) {
+        d->digitsFrom = static_cast<int>(leftP) - 1;
+        d->digitColumns = static_cast<int>(width);
+        if (n >= 2 && syms[n - 2].kind == '$' && (signKind == '+' || signKind == '-')) {
+          --d->digitColumns;
+        }
+      }
       d->land.assign(width + 1, 0);
       for (std::size_t stop = 1; stop <= width; ++stop) {
         std::size_t at = stop - 1;
-        while (rules.insertionInSuppression && at > 0 && out.cells_[at].op == kInsert &&
-               (out.cells_[at].ch == '0' || out.cells_[at].ch == '/')) {
+        while (at > 0 && ((rules.insertionInSuppression && out.cells_[at].op == kInsert &&
+                           (out.cells_[at].ch == '0' || out.cells_[at].ch == '/')) ||
+                          static_cast<int>(at) == d->shownCurrency)) {
           --at;
         }
         d->land[stop] = static_cast<std::uint16_t>(at);
