@@ -322,80 +322,60 @@ py::list Compiled<Engine>::EditMany(py::handle values, const KeywordArgs& given)
 template <class Engine>
 py::list Compiled<Engine>::EditRecords(py::handle values, bool withStatus) const {
   if (PyBytes_Check(values.ptr())) {
-    throw py::type_error(
-        std::string("values must be an iterable of records (bytes), not a "
-                    "single bytes"));
+    throw py::type_error("values must be an iterable of records (bytes), not a single bytes");
   }
   const py::iterator iterator = py::iter(values);
   Py_ssize_t hint = 0;
   const py::list results = NewResults(values, hint);
   Py_ssize_t count = 0;
 
-  std::string in;  // a block's records, one after another
+  std::string in;                    // a block's records, one after another
+  std::vector<std::size_t> lengths;  // and their lengths
   std::string out;
   std::vector<unsigned char> statuses(kBlock);
   const std::size_t anyResult = (kind_ == Kind::Str ? 3 : 1) * width_ + 1;
-  // The batch takes records of one size, the item's: a record of another
-  // size than those before it starts the next block, whose first record
-  // it is, and which its own edit then names if it is the wrong one.
-  py::object next;
   bool more = true;
   while (more) {
     in.clear();
-    std::size_t n = 0, size = 0;
+    lengths.clear();
     std::exception_ptr unread;
-    for (; n < kBlock; ++n) {
-      auto value =
-          next ? std::move(next) : py::reinterpret_steal<py::object>(PyIter_Next(iterator.ptr()));
+    while (lengths.size() < kBlock) {
+      const auto value = py::reinterpret_steal<py::object>(PyIter_Next(iterator.ptr()));
       if (!value) {
         if (PyErr_Occurred()) unread = std::make_exception_ptr(py::error_already_set());
         more = false;
         break;
       }
-      std::string_view record;
       try {
-        record = item_.Record(value, Engine::kEditMany);
+        const std::string_view record = item_.Record(value, Engine::kEditMany);
+        in.append(record);
+        lengths.push_back(record.size());
       } catch (...) {
         unread = std::current_exception();
         more = false;
         break;
       }
-      if (n == 0) size = record.size();
-      if (record.size() != size) {
-        next = std::move(value);
-        break;
-      }
-      in.append(record);
     }
+    const std::size_t n = lengths.size();
 
-    out.resize(std::max<std::size_t>(n, 1) * anyResult);
+    // Room for every result: no block is edited twice.
+    out.resize(n * anyResult + 1);
     std::size_t written = 0, done = 0;
     rvnumedit_error error;
-    error.code = RVNUMEDIT_OK;
     const auto edit = [&] {
-      written = Engine::EditMany(handle_.get(), in.data(), in.size(), n, out.data(), out.size(),
-                                 withStatus ? statuses.data() : nullptr, &done, &error);
+      written =
+          Engine::EditManyN(handle_.get(), in.data(), lengths.data(), n, out.data(), out.size(),
+                            withStatus ? statuses.data() : nullptr, &done, &error);
     };
     if (n >= kReleaseFrom) {
       py::gil_scoped_release release;
       edit();
-    } else if (n > 0) {
+    } else {
       edit();
     }
-    if (n > 0 && error.code != RVNUMEDIT_OK) {
+    if (error.code != RVNUMEDIT_OK) {
       const Py_ssize_t index = count + static_cast<Py_ssize_t>(done);
-      const std::string item = "item " + std::to_string(index) + ": ";
-      if (error.code == RVNUMEDIT_BAD_BATCH) {
-        // Records not of the item's size: the first one's own edit says
-        // what they should be.
-        std::string scratch(anyResult, '\0');
-        unsigned flags = 0;
-        rvnumedit_error single;
-        Engine::Edit(handle_.get(), in.data(), size, scratch.data(), scratch.size(), &flags,
-                     &single);
-        if (single.code != RVNUMEDIT_OK) Raise(single, item, index);
-      }
-      Raise(error, item, index);
+      Raise(error, "item " + std::to_string(index) + ": ", index);
     }
     if (unread) std::rethrow_exception(unread);
     AddResults(kind_, width_, out, written, n, withStatus ? statuses.data() : nullptr, results,

@@ -30,6 +30,7 @@ struct Routine {
   static constexpr auto Width = rvnumedit_pattern_width;
   static constexpr auto Edit = rvnumedit_pattern_edit;
   static constexpr auto EditMany = rvnumedit_pattern_edit_many;
+  static constexpr auto EditManyN = rvnumedit_pattern_edit_many_n;
 };
 
 /// COBOL's compiled picture, through the C interface.
@@ -47,6 +48,7 @@ struct Cobol {
   static constexpr auto Width = rvnumedit_cobol_picture_width;
   static constexpr auto Edit = rvnumedit_cobol_picture_edit;
   static constexpr auto EditMany = rvnumedit_cobol_picture_edit_many;
+  static constexpr auto EditManyN = rvnumedit_cobol_picture_edit_many_n;
 };
 
 /// The library's text of COBOL's text option `option` (None: none), which
