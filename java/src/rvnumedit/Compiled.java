@@ -43,8 +43,11 @@ public abstract sealed class Compiled<T> implements AutoCloseable
   private final long handle;
   private final int width;
   // Whether the values are stored records, byte[] whatever the type of the
-  // text, and why a number is no value, or null when it is one.
+  // text; whether they are edited one at a time (under a String picture:
+  // a byte[] picture's batch takes them as its values, each with its
+  // length); and why a number is no value, or null when it is one.
   private final boolean records;
+  private final boolean recordsOneByOne;
   private final String noNumbers;
   // The edits in progress: the last to end after close() frees the form.
   private final InUse inUse;
@@ -68,6 +71,7 @@ public abstract sealed class Compiled<T> implements AutoCloseable
     this.noun = noun;
     this.text = kind.copy(Objects.requireNonNull(text, noun));
     records = options != null && options.records();
+    recordsOneByOne = records && kind != Kind.BYTES;
     noNumbers =
         options == null || options.numbers()
             ? null
@@ -307,7 +311,7 @@ public abstract sealed class Compiled<T> implements AutoCloseable
    */
   public final T[] editMany(T[] values) {
     Objects.requireNonNull(values, "values");
-    if (records) {
+    if (recordsOneByOne) {
       return editRecords(values, null);
     }
     return editValues(values.length, (block, i) -> block.text(values[i], i), null);
@@ -384,7 +388,7 @@ public abstract sealed class Compiled<T> implements AutoCloseable
    */
   public final List<T> editMany(List<?> values) {
     Object[] given = values.toArray();
-    if (records) {
+    if (recordsOneByOne) {
       return new ArrayList<>(Arrays.asList(editRecords(given, null)));
     }
     return new ArrayList<>(
@@ -407,7 +411,7 @@ public abstract sealed class Compiled<T> implements AutoCloseable
     Object[] given = values.toArray();
     byte[] statuses = new byte[given.length];
     T[] results =
-        records
+        recordsOneByOne
             ? editRecords(given, statuses)
             : editValues(
                 given.length, (block, i) -> kind.add(block, given[i], noun, i, noNumbers), statuses);
