@@ -339,6 +339,11 @@ struct SendingParser {
       case Usage::kBinary:
       case Usage::kNative: item.size_ = nines <= 4 ? 2 : nines <= 9 ? 4 : 8; break;
     }
+    if (item.scaling_ == 0 && item.usage_ == Usage::kDisplay && nines <= 8) {
+      item.way_ = SendingItem::Way::kDisplayWord;
+    } else if (item.scaling_ == 0 && item.usage_ == Usage::kPacked && item.size_ <= 8) {
+      item.way_ = SendingItem::Way::kPackedWords;
+    }
     return true;
   }
 };
@@ -394,26 +399,27 @@ std::string ByteText(unsigned char byte, Charset charset) {
   return text;
 }
 
-// What a byte that a sign is over stands for: its digit, plus 10 below
-// zero; kNoOver for none. ASCII: '0'-'9' 0 or more (the unsigned form, and the
-// ASCII convention's positive), '{' and 'A'-'I' 0 or more and '}' and
-// 'J'-'R' below zero (the EBCDIC convention as translated to ASCII),
+// What a byte that a sign is over stands for: its digit, with kBelowZero
+// below zero; kNoOver for none. ASCII: '0'-'9' 0 or more (the unsigned form,
+// and the ASCII convention's positive), '{' and 'A'-'I' 0 or more and '}'
+// and 'J'-'R' below zero (the EBCDIC convention as translated to ASCII),
 // 0x70-0x79 ('p'-'y') below zero (the ASCII convention). EBCDIC: zone F or
 // C 0 or more, zone D below zero.
 using OverTable = std::array<std::uint8_t, 256>;
 constexpr std::uint8_t kNoOver = 0xFF;
+constexpr std::uint8_t kBelowZero = 0x10;
 constexpr OverTable kAsciiOver = [] {
   OverTable t{};
   for (auto& v : t) v = kNoOver;
   for (std::size_t d = 0; d < 10; ++d) {
     t['0' + d] = static_cast<std::uint8_t>(d);
-    t[0x70 + d] = static_cast<std::uint8_t>(10 + d);
+    t[0x70 + d] = static_cast<std::uint8_t>(kBelowZero | d);
   }
   t['{'] = 0;
-  t['}'] = 10;
+  t['}'] = kBelowZero;
   for (std::size_t d = 1; d < 10; ++d) {
     t['A' - 1 + d] = static_cast<std::uint8_t>(d);
-    t['J' - 1 + d] = static_cast<std::uint8_t>(10 + d);
+    t['J' - 1 + d] = static_cast<std::uint8_t>(kBelowZero | d);
   }
   return t;
 }();
@@ -423,7 +429,7 @@ constexpr OverTable kEbcdicOver = [] {
   for (std::size_t d = 0; d < 10; ++d) {
     t[0xF0 + d] = static_cast<std::uint8_t>(d);
     t[0xC0 + d] = static_cast<std::uint8_t>(d);
-    t[0xD0 + d] = static_cast<std::uint8_t>(10 + d);
+    t[0xD0 + d] = static_cast<std::uint8_t>(kBelowZero | d);
   }
   return t;
 }();
@@ -514,7 +520,8 @@ std::string SendingNumber::Text() const {
 }
 
 [[gnu::always_inline]] inline bool SendingItem::ReadDisplay(const unsigned char* b, Charset charset,
-                                                            SendingNumber& number) const {
+                                                            char* digits, bool& negative,
+                                                            int& zeros) const {
   // Eight bytes at a time: each word read from the stored bytes (never past
   // them), the digit the sign is over put in its place, the zones and
   // digits checked, and the word written as ASCII digits.
@@ -522,7 +529,7 @@ std::string SendingNumber::Text() const {
   const int n = digits_;
   const unsigned char* from = b + first_;
   const unsigned zero = ebcdic ? 0xF0 : 0x30;
-  bool negative = false;
+  negative = false;
   std::uint64_t wrong = 0, patch = 0;
   if (separate_) {
     const unsigned char sign = b[leading_ ? 0 : size_ - 1u];
@@ -531,9 +538,10 @@ std::string SendingNumber::Text() const {
     negative = sign == minus;
   } else if (signed_) {
     const unsigned v = (ebcdic ? kEbcdicOver : kAsciiOver)[from[over_]];
+    // No sign leaves a patch that is no digit: the check refuses it.
     wrong = v == kNoOver ? 1 : 0;
-    negative = v >= 10 && v != kNoOver;
-    patch = zero + (v == kNoOver ? 0 : v % 10);
+    negative = (v >> 4) == 1;
+    patch = zero | (v & 0x0Fu);
   }
   const std::uint64_t zone = kOnes * zero;
   // The high nibble is the zone's, and stays so with 6 added for a low
@@ -542,8 +550,7 @@ std::string SendingNumber::Text() const {
   const auto check = [&](std::uint64_t w) {
     return ((w & kHigh) ^ zone) | (((w + kOnes * 6) & kHigh) ^ zone);
   };
-  char* const digits = number.digits_ + SendingNumber::kAt;
-  int zeros = 0;  // leading zero digits, counted in the first word only
+  zeros = 0;  // leading zero digits, counted in the first word only
   if (n <= 8) {
     std::uint64_t w = LoadBytes(from, n);
     if (signed_ && !separate_) w = (w & ~(std::uint64_t{0xFF} << overShift_)) | patch << overShift_;
@@ -566,18 +573,17 @@ std::string SendingNumber::Text() const {
       at = n - at - 8 < 8 ? n - 8 : at + 8;  // the last word may overlap the one before
     }
   }
-  Place(number, negative, zeros);
   return wrong == 0;
 }
 
-[[gnu::always_inline]] inline bool SendingItem::ReadPacked(const unsigned char* b,
-                                                           SendingNumber& number) const {
+[[gnu::always_inline]] inline bool SendingItem::ReadPacked(const unsigned char* b, char* digits,
+                                                           bool& negative, int& zeros) const {
   // 2 * size - 1 digit nibbles and the sign nibble; an even number of
   // digits leaves the first nibble unused, and 0. Each byte gives two
   // digits from a table, 0xFF for a nibble that is none.
   const int n = digits_;
   const std::size_t last = size_ - 1u;
-  char* d = number.digits_ + SendingNumber::kAt - (n % 2 == 0 ? 1 : 0);
+  char* d = digits - (n % 2 == 0 ? 1 : 0);
   unsigned wrong = 0;
   for (std::size_t i = 0; i < last; ++i) {
     const std::uint16_t pair = kPackedPairs[b[i]];
@@ -586,7 +592,7 @@ std::string SendingNumber::Text() const {
   }
   const unsigned high = b[last] >> 4, sign = b[last] & 15u;
   d[2 * last] = static_cast<char>('0' + high);
-  const bool negative = sign == 0xB || sign == 0xD;
+  negative = sign == 0xB || sign == 0xD;
   const bool bad = (wrong & 0x8080u) != 0 || high > 9 || (n % 2 == 0 && (b[0] >> 4) != 0) ||
                    sign < 0xA || (negative && !signed_);
   // Leading zero digits, counted in the first eight bytes: their nibbles
@@ -594,7 +600,7 @@ std::string SendingNumber::Text() const {
   const std::uint64_t x = LoadBytes(b, size_ < 8 ? size_ : 8);
   const std::uint64_t swapped = ((x & (kOnes * 0x0F)) << 4) | ((x >> 4) & (kOnes * 0x0F));
   const int zeroNibbles = swapped == 0 ? 16 : std::countr_zero(swapped) / 4;
-  Place(number, negative, zeroNibbles - (n % 2 == 0 ? 1 : 0));
+  zeros = zeroNibbles - (n % 2 == 0 ? 1 : 0);
   return !bad;
 }
 
@@ -615,31 +621,32 @@ bool SendingItem::ReadBinary(const unsigned char* b, SendingNumber& number) cons
   return usage_ == Usage::kNative || count <= digits_;
 }
 
-[[gnu::always_inline]] inline void SendingItem::Place(SendingNumber& number, bool negative,
-                                                      int zeros) const {
-  // Leading zeros of the integer part are left out: the edit then looks at
-  // fewer digits.
-  const int skip = zeros < 0 ? 0 : zeros < intSize_ ? zeros : intSize_;
-  number.negative_ = negative;
-  number.intAt_ = static_cast<std::uint8_t>(intAt_ + skip);
-  number.intSize_ = static_cast<std::uint8_t>(intSize_ - skip);
-  number.fracSize_ = fracSize_;
+[[gnu::always_inline]] inline int SendingItem::Place(char* digits, int zeros) const {
   if (scaling_ != 0) [[unlikely]] {
     if (scale_ > 0) {
-      std::memset(number.digits_ + SendingNumber::kAt + digits_, '0', scaling_);
+      std::memset(digits + digits_, '0', scaling_);
     } else {
-      std::memset(number.digits_ + SendingNumber::kAt - scaling_, '0', scaling_);
+      std::memset(digits - scaling_, '0', scaling_);
     }
   }
+  // Leading zeros of the integer part are left out: the edit then looks at
+  // fewer digits.
+  return zeros < 0 ? 0 : zeros < intSize_ ? zeros : intSize_;
 }
 
 [[gnu::always_inline]] inline bool SendingItem::Read(const unsigned char* b, Charset charset,
                                                      SendingNumber& number) const {
-  switch (usage_) {
-    case Usage::kDisplay: return ReadDisplay(b, charset, number);
-    case Usage::kPacked: return ReadPacked(b, number);
-    default: return ReadBinary(b, number);
-  }
+  if (usage_ != Usage::kDisplay && usage_ != Usage::kPacked) return ReadBinary(b, number);
+  char* const digits = number.digits_ + SendingNumber::kAt;
+  int zeros = 0;
+  const bool ok = usage_ == Usage::kDisplay
+                      ? ReadDisplay(b, charset, digits, number.negative_, zeros)
+                      : ReadPacked(b, digits, number.negative_, zeros);
+  const int skip = Place(digits, zeros);
+  number.intAt_ = static_cast<std::uint8_t>(intAt_ + skip);
+  number.intSize_ = static_cast<std::uint8_t>(intSize_ - skip);
+  number.fracSize_ = fracSize_;
+  return ok;
 }
 
 [[gnu::always_inline]] inline bool SendingItem::ReadBytes(std::string_view bytes, Charset charset,
@@ -856,22 +863,137 @@ EditStatus Both(const EditStatus& read, const EditStatus& edited) {
 
 }  // namespace
 
-bool EditSendingTo(std::string_view value, const SendingItem& item, ValueForm form, Charset charset,
-                   const Picture& picture, char* out, EditStatus& status, std::string& error) {
+bool SendingItem::EditRead(std::string_view value, const SendingItem& item, ValueForm form,
+                           Charset charset, const Picture& picture, char* out, EditStatus& status,
+                           std::string& error) {
   SendingNumber number;
-  EditStatus read;
   if (form == ValueForm::kBytes) {
     // Bytes read say nothing of their own: the edit's status is the status.
-    if (!item.ReadBytes(value, charset, number)) [[unlikely]] {
+    if (!item.ReadBytes(value, charset, number)) {
       error = item.StoredError(value, charset, false);
       return false;
     }
-  } else if (!item.Value(value, form, charset, number, read, error)) {
-    return false;
+    picture.EditDigits(number.Integer(), number.Fraction(), number.Negative(), out, status);
+    return true;
   }
+  EditStatus read;
+  if (!item.Value(value, form, charset, number, read, error)) return false;
   picture.EditDigits(number.Integer(), number.Fraction(), number.Negative(), out, status);
   if (form == ValueForm::kNumber) status = Both(read, status);
   return true;
+}
+
+// The two ways below read what ReadDisplay and ReadPacked read, in fewer
+// steps for the sizes most records hold, and hand the digits to the edit
+// where they were written; bytes they do not take go to EditRead, which
+// reads them again and names what is wrong.
+
+bool SendingItem::EditDisplayWord(std::string_view value, const SendingItem& item, ValueForm form,
+                                  Charset charset, const Picture& picture, char* out,
+                                  EditStatus& status, std::string& error) {
+  if (value.size() == item.size_) [[likely]] {
+    const auto* b = reinterpret_cast<const unsigned char*>(value.data());
+    const bool ebcdic = charset == Charset::kEbcdic;
+    const std::uint64_t zero = ebcdic ? 0xF0 : 0x30;
+    std::uint64_t w = LoadBytes(b + item.first_, item.digits_);
+    bool negative = false;
+    bool wrong = false;
+    if (item.separate_) {
+      const unsigned char sign = b[item.leading_ ? 0 : item.size_ - 1u];
+      const unsigned char minus = ebcdic ? 0x60 : '-';
+      negative = sign == minus;
+      wrong = !negative && sign != (ebcdic ? 0x4E : '+');
+    } else if (item.signed_) {
+      // No sign leaves a digit that is none: the check refuses it.
+      const unsigned v = (ebcdic ? kEbcdicOver : kAsciiOver)[b[item.over_]];
+      wrong = v == kNoOver;
+      negative = (v >> 4) == 1;
+      const unsigned shift = item.overShift_;
+      w = (w & ~(std::uint64_t{0xFF} << shift)) | (zero | (v & 0x0Fu)) << shift;
+    }
+    const std::uint64_t zone = kOnes * zero;
+    wrong |= ((((w & kHigh) ^ zone) | (((w + kOnes * 6) & kHigh) ^ zone)) & item.keep_) != 0;
+    if (!wrong) [[likely]] {
+      const std::uint64_t values = w & (kOnes * 0x0F);
+      char digits[8];
+      StoreBytes(digits, values | (kOnes * 0x30));
+      const int zeros = std::countr_zero((values & item.keep_) | ~item.keep_) / 8;
+      const int skip = zeros < item.intSize_ ? zeros : item.intSize_;
+      picture.EditDigits({digits + skip, static_cast<std::size_t>(item.intSize_ - skip)},
+                         {digits + item.intSize_, item.fracSize_}, negative, out, status);
+      return true;
+    }
+  }
+  return EditRead(value, item, form, charset, picture, out, status, error);
+}
+
+namespace {
+
+// The four bytes of `x` as eight nibbles, a byte each, in the order they
+// stand: byte i's high nibble at byte 2i of the word, its low nibble at
+// byte 2i + 1.
+inline std::uint64_t Nibbles(std::uint32_t x) {
+  std::uint64_t t = x;
+  t = (t | t << 16) & 0x0000FFFF0000FFFFull;
+  t = (t | t << 8) & 0x00FF00FF00FF00FFull;
+  return ((t >> 4) & 0x000F000F000F000Full) | (t & 0x000F000F000F000Full) << 8;
+}
+
+}  // namespace
+
+bool SendingItem::EditPackedWords(std::string_view value, const SendingItem& item, ValueForm form,
+                                  Charset charset, const Picture& picture, char* out,
+                                  EditStatus& status, std::string& error) {
+  if (value.size() == item.size_) [[likely]] {
+    // Up to 16 nibbles, a byte each: 2 * size - 1 digits (the first unused,
+    // and 0, for an even number of digits), then the sign.
+    const auto* b = reinterpret_cast<const unsigned char*>(value.data());
+    const unsigned size = item.size_;
+    const std::uint64_t x = LoadBytes(b, static_cast<int>(size));
+    const std::uint64_t low = Nibbles(static_cast<std::uint32_t>(x));
+    const std::uint64_t high = Nibbles(static_cast<std::uint32_t>(x >> 32));
+    // The digits' nibbles, of 2 * size - 1: all of the first word's for
+    // five bytes or more, else as many.
+    const unsigned count = 2 * size - 1;
+    const std::uint64_t lowKeep =
+        count >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * count)) - 1;
+    const std::uint64_t highKeep = count <= 8 ? 0 : (std::uint64_t{1} << (8 * (count - 8))) - 1;
+    const auto noDigit = [](std::uint64_t w) { return (w + kOnes * 6) & kHigh; };
+    const unsigned sign = b[size - 1] & 15u;
+    const bool even = item.digits_ % 2 == 0;
+    const bool negative = sign == 0xB || sign == 0xD;
+    const bool wrong = ((noDigit(low) & lowKeep) | (noDigit(high) & highKeep)) != 0 ||
+                       (even && (b[0] >> 4) != 0) || sign < 0xA || (negative && !item.signed_);
+    if (!wrong) [[likely]] {
+      char nibbles[16];
+      StoreBytes(nibbles, low | (kOnes * 0x30));
+      StoreBytes(nibbles + 8, high | (kOnes * 0x30));
+      const char* digits = nibbles + (even ? 1 : 0);
+      // Leading zero digits, counted in the first word.
+      const int zeros = (low == 0 ? 8 : std::countr_zero(low) / 8) - (even ? 1 : 0);
+      const int skip = zeros < item.intSize_ ? zeros : item.intSize_;
+      picture.EditDigits({digits + skip, static_cast<std::size_t>(item.intSize_ - skip)},
+                         {digits + item.intSize_, item.fracSize_}, negative, out, status);
+      return true;
+    }
+  }
+  return EditRead(value, item, form, charset, picture, out, status, error);
+}
+
+bool EditSendingTo(std::string_view value, const SendingItem& item, ValueForm form, Charset charset,
+                   const Picture& picture, char* out, EditStatus& status, std::string& error) {
+  if (form == ValueForm::kBytes) {
+    switch (item.way_) {
+      case SendingItem::Way::kDisplayWord:
+        return SendingItem::EditDisplayWord(value, item, form, charset, picture, out, status,
+                                            error);
+      case SendingItem::Way::kPackedWords:
+        return SendingItem::EditPackedWords(value, item, form, charset, picture, out, status,
+                                            error);
+      case SendingItem::Way::kRead: break;
+    }
+  }
+  return SendingItem::EditRead(value, item, form, charset, picture, out, status, error);
 }
 
 bool EditSendingTo(std::string_view value, const SendingItem& item, ValueForm form, Charset charset,

@@ -159,16 +159,35 @@ class SendingItem {
   friend bool EditSendingTo(std::string_view value, const SendingItem& item, ValueForm form,
                             Charset charset, const Picture& picture, char* out, EditStatus& status,
                             std::string& error);
+  // EditSendingTo's ways, each with its arguments, so that one hands a
+  // value on to another with nothing to set up: the stored bytes of a
+  // DISPLAY item of at most eight digits read as a word, those of a
+  // PACKED-DECIMAL item of at most eight bytes as two; every value by way
+  // of a SendingNumber, and the message of bytes refused.
+  static bool EditDisplayWord(std::string_view value, const SendingItem& item, ValueForm form,
+                              Charset charset, const Picture& picture, char* out,
+                              EditStatus& status, std::string& error);
+  static bool EditPackedWords(std::string_view value, const SendingItem& item, ValueForm form,
+                              Charset charset, const Picture& picture, char* out,
+                              EditStatus& status, std::string& error);
+  static bool EditRead(std::string_view value, const SendingItem& item, ValueForm form,
+                       Charset charset, const Picture& picture, char* out, EditStatus& status,
+                       std::string& error);
   // The value of the stored bytes; false for bytes that hold none.
   bool ReadBytes(std::string_view bytes, Charset charset, SendingNumber& number) const;
   // The value of Size() stored bytes; false for bytes that hold none.
   bool Read(const unsigned char* bytes, Charset charset, SendingNumber& number) const;
-  bool ReadDisplay(const unsigned char* bytes, Charset charset, SendingNumber& number) const;
-  bool ReadPacked(const unsigned char* bytes, SendingNumber& number) const;
+  // A DISPLAY or PACKED-DECIMAL item's digits, from `digits` (a
+  // SendingNumber's digits_ + kAt), its sign, and how many of them lead
+  // as zeros (at most; counted in the first eight bytes).
+  bool ReadDisplay(const unsigned char* bytes, Charset charset, char* digits, bool& negative,
+                   int& zeros) const;
+  bool ReadPacked(const unsigned char* bytes, char* digits, bool& negative, int& zeros) const;
   bool ReadBinary(const unsigned char* bytes, SendingNumber& number) const;
-  // Sets the point and sign of Digits() digits read into `number`, the
-  // first `zeros` of them (at most) zeros.
-  void Place(SendingNumber& number, bool negative, int zeros) const;
+  // Writes the zeros of 'P' around the Digits() digits read at `digits`,
+  // the first `zeros` of them (at most) zeros; the leading integer zeros
+  // the edit need not look at.
+  int Place(char* digits, int zeros) const;
   // Why bytes were refused: the first bad byte's message.
   [[gnu::cold]] std::string StoredError(std::string_view bytes, Charset charset,
                                         bool fromHex) const;
@@ -191,6 +210,10 @@ class SendingItem {
   std::uint8_t overShift_ = 0;
   std::uint64_t keep_ = 0;
   std::uint8_t intAt_ = 0, intSize_ = 0, fracSize_ = 0;
+  // Which of EditSendingTo's ways reads the stored bytes (none for an item
+  // with 'P').
+  enum class Way : std::uint8_t { kRead, kDisplayWord, kPackedWords };
+  Way way_ = Way::kRead;
 };
 
 /// The edit under `picture` of `value`, given as `form` for `item`: the

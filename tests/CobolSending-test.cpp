@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <random>
 #include <string>
 #include <string_view>
 
@@ -427,6 +428,124 @@ TEST(EditSending, TheOldRecordToTheReport) {
   const Cp932Edit notANumber =
       EditSending("abc", amount, ValueForm::kNumber, Charset::kAscii, report);
   EXPECT_EQ(notANumber.error, NotANumberMessage("abc"));
+}
+
+// Random stored bytes for `item`, most of them a value of it: each digit
+// 0 to 9 in the item's form, leading zeros often, a sign of every form the
+// item takes; now and then one byte of any value.
+std::string RandomStored(const SendingItem& item, Charset charset, std::mt19937& random) {
+  const auto pick = [&](std::string_view from) {
+    return from[std::uniform_int_distribution<std::size_t>(0, from.size() - 1)(random)];
+  };
+  const bool ebcdic = charset == Charset::kEbcdic;
+  const std::size_t size = item.Size();
+  const auto digit = [&] { return static_cast<int>(random() % 10); };
+  std::string bytes(size, '\0');
+  const std::size_t zeros = random() % 2 == 0 ? random() % (size + 1) : 0;
+  if (item.GetUsage() == Usage::kDisplay) {
+    for (std::size_t i = 0; i < size; ++i) {
+      bytes[i] = static_cast<char>((ebcdic ? 0xF0 : 0x30) + (i < zeros ? 0 : digit()));
+    }
+    const std::size_t signAt = item.SignLeading() ? 0 : size - 1;
+    if (item.SignSeparate()) {
+      bytes[signAt] = ebcdic ? pick("\x4E\x60") : pick("+-");
+    } else if (item.Signed()) {
+      const int d = bytes[signAt] & 0x0F;
+      const std::string_view zones = ebcdic ? "\xF0\xC0\xD0" : "\x30\x70";
+      bytes[signAt] = static_cast<char>(pick(zones) + d);
+      if (!ebcdic && random() % 3 == 0) bytes[signAt] = pick("{}ABCDEFGHIJKLMNOPQR");
+    }
+  } else {
+    for (std::size_t i = 0; i < size; ++i) {
+      const int high = i < zeros ? 0 : digit(), low = i + 1 < zeros ? 0 : digit();
+      bytes[i] = static_cast<char>(high << 4 | low);
+    }
+    if (item.Digits() % 2 == 0) bytes[0] = static_cast<char>(bytes[0] & 0x0F);
+    const std::string_view signs = item.Signed() ? "\xA\xB\xC\xD\xE\xF" : "\xA\xC\xE\xF";
+    bytes[size - 1] = static_cast<char>((bytes[size - 1] & 0xF0) | pick(signs));
+  }
+  if (random() % 8 == 0) bytes[random() % size] = static_cast<char>(random() % 256);
+  return bytes;
+}
+
+TEST(EditSending, StoredBytesEditAsTheirValuesText) {
+  // Whatever way an item's bytes are read, their edit is that of the plain
+  // number Decode reads from them, and bytes refused are refused with its
+  // message: DISPLAY and PACKED-DECIMAL items short and long, of every sign
+  // form, with P, under pictures that keep, lose and drop digits.
+  const std::string_view items[] = {
+      "9",
+      "S9",
+      "S9(6)V99",
+      "9(4)V9(4)",
+      "S9(7)V9 SIGN LEADING",
+      "S9(3)V99 SIGN LEADING SEPARATE",
+      "S9(7)V9 SIGN TRAILING SEPARATE",
+      "S9(8) SIGN TRAILING SEPARATE",
+      "SV9(5)",
+      "S9(9)V99",
+      "S9(12) SIGN LEADING",
+      "S99PPP",
+      "SPP999",
+      "9 COMP-3",
+      "S99 COMP-3",
+      "S9(6)V99 COMP-3",
+      "9(7)V9(2) COMP-3",
+      "S9(9)V9(6) COMP-3",
+      "SV9(14) COMP-3",
+      "S9(10)V9(6) COMP-3",
+      "S9(31) COMP-3",
+      "S9(3)PP COMP-3",
+  };
+  const Picture pictures[] = {Picture("ZZZ,ZZ9.99-"),
+                              Picture("9(4).9"),
+                              Picture("$$,$$$,$$$,$$9.9(6)CR"),
+                              Picture("+ZZZZZ"),
+                              Picture("**,***.99"),
+                              Picture("Z(8)9.9(4)", [] {
+                                Options blank;
+                                blank.blankWhenZero = true;
+                                return blank;
+                              }())};
+  std::mt19937 random(20270102);
+  int refused = 0;
+  for (const std::string_view description : items) {
+    const SendingItem item(description);
+    for (const Charset charset : {Charset::kAscii, Charset::kEbcdic}) {
+      for (int k = 0; k < 300; ++k) {
+        const std::string bytes = RandomStored(item, charset, random);
+        SendingNumber number;
+        std::string wantError;
+        const bool isValue = item.Decode(bytes, charset, number, wantError);
+        refused += isValue ? 0 : 1;
+        for (const Picture& picture : pictures) {
+          SCOPED_TRACE(std::string(description) + " " + (charset == A ? "ASCII " : "EBCDIC ") +
+                       ::testing::PrintToString(bytes) + " " + number.Text());
+          std::string edited = "<", error;
+          EditStatus status;
+          ASSERT_EQ(EditSendingTo(bytes, item, ValueForm::kBytes, charset, picture, edited, status,
+                                  error),
+                    isValue);
+          if (!isValue) {
+            EXPECT_EQ(edited, "<");
+            EXPECT_EQ(error, wantError);
+            continue;
+          }
+          std::string want = "<";
+          EditStatus wantStatus;
+          ASSERT_TRUE(picture.EditTo(number.Text(), want, wantStatus));
+          EXPECT_EQ(edited, want);
+          EXPECT_EQ(status.overflow, wantStatus.overflow);
+          EXPECT_EQ(status.truncated, wantStatus.truncated);
+          EXPECT_EQ(status.noSignRoom, wantStatus.noSignRoom);
+          EXPECT_EQ(status.signLost, wantStatus.signLost);
+        }
+      }
+    }
+  }
+  // Both kinds were tried.
+  EXPECT_GT(refused, 100);
+  EXPECT_LT(refused, 3000);
 }
 
 }  // namespace
