@@ -14,7 +14,10 @@
 // eight amounts and rates in turn under the six pictures of the mix
 // (tools/cobol-compare/cobolprogram.py's MIX_PICTURES, each compiled once),
 // and prints the last line's six results, as the COBOL program of the mix
-// displays its items.
+// displays its items. With --stored text|display|packed N it edits the eight
+// values N times in turn, as decimal texts or as the sending items' stored
+// bytes, and prints a checksum: what bench/cobol-sending-instructions.sh
+// counts under callgrind.
 
 #include <benchmark/benchmark.h>
 
@@ -158,11 +161,45 @@ int Loop(long count) {
   return 0;
 }
 
+// The eight values N times in turn, as `form` gives them: "text" (EditTo),
+// "display" or "packed" (EditSendingTo of the stored bytes); 2 for another
+// word.
+int Stored(std::string_view form, long count) {
+  const RV_COM6B::Cobol::Picture picture(kPicture);
+  const bool text = form == "text", display = form == "display";
+  if (!text && !display && form != "packed") {
+    std::fprintf(stderr, "cobol_bench: --stored takes text, display or packed\n");
+    return 2;
+  }
+  const RV_COM6B::Cobol::SendingItem item(display ? "S9(6)V99" : "S9(6)V99 COMP-3");
+  const std::array<std::string_view, 8>& stored = display ? kZoned : kPacked;
+  char out[16];
+  std::string error;
+  RV_COM6B::EditStatus status;
+  unsigned sum = 0;
+  for (long i = 0; i < count; ++i) {
+    const std::size_t j = static_cast<std::size_t>(i) & 7;
+    if (text) {
+      picture.EditTo(kValues[j], out, status);
+    } else {
+      RV_COM6B::Cobol::EditSendingTo(stored[j], item, RV_COM6B::Cobol::ValueForm::kBytes,
+                                     RV_COM6B::Cobol::Charset::kAscii, picture, out, status, error);
+    }
+    benchmark::DoNotOptimize(out);
+    sum += static_cast<unsigned char>(out[6]);
+  }
+  std::printf("%u\n", sum);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc == 3 && std::string_view(argv[1]) == "--loop") return Loop(std::atol(argv[2]));
   if (argc == 3 && std::string_view(argv[1]) == "--mix") return Mix(std::atol(argv[2]));
+  if (argc == 4 && std::string_view(argv[1]) == "--stored") {
+    return Stored(argv[2], std::atol(argv[3]));
+  }
   return bench::RunWithRatios(argc, argv, 15, bench::Clock::kCpu,
                               {{"BM_RoutineEditTo", BM_RoutineEditTo},
                                {"BM_CobolEditTo", BM_CobolEditTo},
