@@ -23,6 +23,13 @@ import java.util.concurrent.atomic.AtomicLong;
  * with {@link ErrorCode#NOT_A_NUMBER}). A NUL in a value ends it, as in the
  * routine.
  *
+ * <p>Under a picture whose {@link CobolOptions} name a sending item whose
+ * values are stored ({@link CobolOptions.Stored#RAW}), each value is the
+ * record's bytes, a {@code byte[]} whatever the picture's type, a NUL among
+ * them ({@link CobolPicture#edit(byte[])}); under {@link
+ * CobolOptions.Stored#HEX} a text of the picture's type. A number there, or
+ * a value of another type, is an {@link IllegalArgumentException}.
+ *
  * <p>An object is immutable and may be shared by any number of threads,
  * which edit through it at once. Its compiled form lives in native memory:
  * {@link #close()} frees it (once the edits in progress in other threads are
