@@ -445,6 +445,28 @@ class CobolItemTest {
   }
 
   @Test
+  void nullsThrowNullPointerException() {
+    CobolOptions records = NONE.withSending("S9(3) COMP-3").withStored(Stored.RAW);
+    try (CobolPicture picture = new CobolPicture("ZZ9", records)) {
+      List<Executable> calls = List.of(
+          () -> picture.edit((byte[]) null),
+          () -> picture.editWithStatus((byte[]) null),
+          () -> picture.editMany((byte[][]) null),
+          () -> picture.editMany(new byte[][] {HEX.parseHex("123C"), null}),
+          () -> picture.editManyWithStatus(java.util.Arrays.asList(HEX.parseHex("123C"), null)),
+          () -> RvNumEdit.cobolEdit((byte[]) null, "ZZ9", records),
+          () -> RvNumEdit.cobolEdit(HEX.parseHex("123C"), (String) null, records),
+          () -> RvNumEdit.cobolEditStatus(HEX.parseHex("123C"), "ZZ9", null),
+          () -> NONE.withCharset(null),
+          () -> NONE.withDialect(null),
+          () -> Stored.of(null));
+      for (int i = 0; i < calls.size(); ++i) {
+        assertThrows(NullPointerException.class, calls.get(i), "call " + i);
+      }
+    }
+  }
+
+  @Test
   void theDialectReachesTheLibrary() {
     // One of GnuCOBOL 3.1's departures: a leading sign before the currency
     // symbol is shown as written.
