@@ -76,6 +76,7 @@ void CobolItem::CheckHexText(py::handle value, const char* call) const {
 }
 
 void CobolItem::Fill(rvnumedit_cobol_options& entry, std::string& storage) const {
+  if (sending.is_none() && values == decltype(values){}) return;  // the entry's own zeros
   if (!sending.is_none()) {
     const std::string_view text =
         LibraryText(TextOf(sending), storage, false, RvNumEditFacts::kCobolSending.name);
