@@ -246,6 +246,7 @@ ITEM_CASES = [
     (b"\xf1\xf2\xf3\xf4\xd5", "ZZ9.99-",
      {"sending": "S9(3)V99", "stored": "raw", "charset": "ebcdic"}),
     (b"-0012", "ZZ9-", {"sending": "S9(4) SIGN LEADING SEPARATE", "stored": "raw"}),
+    (b"12345", "ZZ9.99", {"sending": "9(3)V99", "stored": "raw", "charset": "ascii"}),
     ("FFFE", "-ZZZ,ZZ9", {"sending": "S9(4) BINARY", "stored": "hex"}),
     ("40E20100", "ZZZ,ZZ9", {"sending": "9(9) COMP-5", "stored": "hex"}),
     # Refused: a description with its column, a byte with its place, the
@@ -262,8 +263,8 @@ def numedit_from(numedit, value, picture, options):
     flags = ["--from", options["sending"]]
     if "stored" in options:
         flags += ["--stored", options["stored"]]
-    if options.get("charset") == "ebcdic":
-        flags.append("--ebcdic")
+    if "charset" in options:
+        flags += ["--charset", options["charset"]]
     done = subprocess.run([numedit, "--cobol", "--status"] + flags + ["--", value, picture],
                           capture_output=True, timeout=30)
     if done.returncode != 0:
