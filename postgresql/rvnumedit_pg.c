@@ -414,16 +414,18 @@ static void check_value_form(ValueKind kind, const EditOptions *options) {
   const CobolChoiceOption *option = &cobol_choice_options[stored];
   unsigned form = options->choices[stored];
 
-  if (kind == VALUE_NUMERIC && form != RVNUMEDIT_VALUE_NUMBER)
+  if (kind != VALUE_RECORD && form == RVNUMEDIT_VALUE_BYTES)
     ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
-                    errmsg("%s => '%s': the value is the stored bytes' text, not a numeric",
-                           option->sql, choice_word(option, form))));
-  if (kind == VALUE_TEXT && form == RVNUMEDIT_VALUE_BYTES)
-    ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
-                    errmsg("%s => '%s': the stored bytes are a bytea value, not text; give them as "
+                    errmsg("%s => '%s': the stored bytes are a bytea value, not %s; give them as "
                            "bytea, or their hexadecimal text with %s => '%s'",
-                           option->sql, choice_word(option, form), option->sql,
+                           option->sql, choice_word(option, form),
+                           kind == VALUE_TEXT ? "text" : "a numeric", option->sql,
                            choice_word(option, RVNUMEDIT_VALUE_HEX))));
+  if (kind == VALUE_NUMERIC && form == RVNUMEDIT_VALUE_HEX)
+    ereport(ERROR,
+            (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
+             errmsg("%s => '%s': the value is the stored bytes' hexadecimal text, not a numeric",
+                    option->sql, choice_word(option, form))));
 }
 
 /* The edit of argument 0 (of `kind`) under argument 1: the edited text, or

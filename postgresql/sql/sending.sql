@@ -101,6 +101,7 @@ SELECT q AS query, pg_temp.failure(q) AS error FROM (VALUES
   ($q$SELECT num_edit_cobol('12345X', 'ZZ9.99-', sending => 'S9(3)V99 COMP-3', stored => 'hex')$q$),
   ($q$SELECT num_edit_cobol('1234N', 'ZZ9.99-', sending => 'S9(3)V99', stored => 'raw')$q$),
   ($q$SELECT num_edit_cobol(12345, 'ZZ9.99-', sending => 'S9(3)V99 COMP-3', stored => 'hex')$q$),
+  ($q$SELECT num_edit_cobol_status(12345, 'ZZ9.99-', sending => 'S9(3)V99', stored => 'raw')$q$),
   ($q$SELECT num_edit_cobol('12345C', 'ZZ9.99', stored => 'hex')$q$),
   ($q$SELECT num_edit_cobol('1', '9', charset => 'ebcdic')$q$),
   ($q$SELECT num_edit_cobol('\x31'::bytea, '9')$q$)) AS c(q);
