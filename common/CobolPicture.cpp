@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "CobolDialect.h"
+#include "CobolDialectPictures.h"
 #include "CobolOps.h"
 #include "Cp932Bytes.h"
 
@@ -35,15 +36,8 @@ namespace {
 // digit position then fits a Cell.
 constexpr std::size_t kMaxPositions = 32767;
 
-// One symbol of the picture after repeat counts are spelled out. `kind` is
-// the symbol's role: '9', 'Z', '*', '+', '-', 'C' (CR), 'D' (DB), 'B', '0',
-// '/', ',' (the grouping symbol), '.' (the decimal point), 'V', 'P', '$'
-// (the currency symbol); `text` is what the picture wrote.
-struct Sym {
-  char kind;
-  char text;
-  std::size_t column;
-};
+// One symbol of the picture after repeat counts are spelled out.
+using Sym = detail::PictureSymbol;
 
 std::string Quote(char c) {
   const auto byte = static_cast<unsigned char>(c);
@@ -298,7 +292,8 @@ struct PictureCompiler {
       }
       point = i;
     }
-    if (syms[n - 1].kind == '.' || syms[n - 1].kind == ',') {
+    if ((syms[n - 1].kind == '.' || syms[n - 1].kind == ',') &&
+        !detail::DialectTakesPunctuationEnd(options.dialect, text)) {
       return Fail(syms[n - 1].column, "a picture cannot end with " + Quote(syms[n - 1].text) +
                                           ", which a COBOL program reads as punctuation");
     }
@@ -795,7 +790,9 @@ struct PictureCompiler {
 
 std::optional<Picture> Picture::Compile(std::string_view picture, const Options& options,
                                         PictureProblem& problem) {
-  if (std::optional<std::string> refused = CheckOptions(options)) {
+  std::optional<std::string> refused = CheckOptions(options);
+  if (!refused) refused = detail::DialectOptionsRefusal(options);
+  if (refused) {
     problem = {0, std::move(*refused)};
     return std::nullopt;
   }
@@ -803,6 +800,12 @@ std::optional<Picture> Picture::Compile(std::string_view picture, const Options&
   Picture compiled;
   if (!compiler.Read() || !compiler.Build(compiled)) {
     problem = std::move(compiler.problem);
+    return std::nullopt;
+  }
+  // A dialect refuses some of what the language takes.
+  if (std::optional<PictureProblem> dialect =
+          detail::DialectRefusal({picture, compiler.syms, options})) {
+    problem = std::move(*dialect);
     return std::nullopt;
   }
   return compiled;

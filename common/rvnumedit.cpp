@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -702,21 +703,22 @@ bool HoldsNul(std::string_view v) { return std::memchr(v.data(), '\0', v.size())
 // a value to leave to the single edit (COBOL's editing does not take it, or
 // with `kMayHoldNul` it holds a NUL that the single edit cuts it at).
 template <bool kMayHoldNul>
-bool EditStraight(const rvnumedit_pattern& pattern, std::string_view v, char* out,
-                  EditStatus& status) {
+[[gnu::always_inline]] inline bool EditStraight(const rvnumedit_pattern& pattern,
+                                                std::string_view v, char* out, EditStatus& status,
+                                                std::string& /*message*/) {
   // The routine reads a NUL as the single edit does: as the value's end.
   pattern.raw.EditTo(v, out, status);
   return true;
 }
 template <bool kMayHoldNul>
-bool EditStraight(const rvnumedit_cobol_picture& picture, std::string_view v, char* out,
-                  EditStatus& status) {
+[[gnu::always_inline]] inline bool EditStraight(const rvnumedit_cobol_picture& picture,
+                                                std::string_view v, char* out, EditStatus& status,
+                                                std::string& message) {
   if (picture.sending) {
     // Stored bytes are the record as it is, a NUL among them.
     if (kMayHoldNul && picture.form != RV_COM6B::Cobol::ValueForm::kBytes && HoldsNul(v)) {
       return false;
     }
-    std::string message;
     return SendingEdit(picture, v, out, status, message);
   }
   if (kMayHoldNul && HoldsNul(v)) return false;
@@ -851,6 +853,57 @@ class Sized {
   const std::size_t* lengths_;
 };
 
+// The loop of EditBatch over values it has checked, its arguments its own
+// so that no write into `out` can change them.
+template <class Compiled, class Values, class EditOne>
+std::size_t EditEach(const Compiled& compiled, Values values, std::size_t count, bool asIs,
+                     char* out, std::size_t capacity, unsigned char* statuses, std::size_t* done,
+                     rvnumedit_error* error, EditOne edit) {
+  const std::size_t width = compiled.width;
+  std::string message;
+  std::size_t written = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::string_view v = values.Next(i);
+    const std::size_t room = capacity - written;
+    // The common case in the loop itself.
+    if (width < room && (asIs || (compiled.plain && Cp932::detail::SameInUtf8(v)))) {
+      EditStatus s;
+      bool edited = false;
+      if constexpr (std::is_same_v<Values, Records>) {
+        edited = SendingEdit(compiled, v, out + written, s, message);  // a record, as it is
+      } else {
+        edited = EditStraight<Values::kMayHoldNul>(compiled, v, out + written, s, message);
+      }
+      if (edited) {
+        out[written + width] = '\0';
+        written += width + 1;
+        if (statuses != nullptr) statuses[i] = static_cast<unsigned char>(Flags(s));
+        continue;
+      }
+    }
+    unsigned status = 0;
+    const std::size_t result =
+        edit(&compiled, v.data(), v.size(), out + written, room, &status, error);
+    const int code = error->code;
+    if (code == RVNUMEDIT_BUFFER_TOO_SMALL || (code == RVNUMEDIT_OK && result >= room)) {
+      *done = i;
+      Fail(error, RVNUMEDIT_BUFFER_TOO_SMALL,
+           "the result of value " + std::to_string(i) + " needs " + std::to_string(result + 1) +
+               " bytes with its NUL; the buffer has " + std::to_string(room) + " left");
+      return written;
+    }
+    if (code != RVNUMEDIT_OK) {
+      *done = i;
+      return written;
+    }
+    written += result + 1;  // the edit wrote the NUL: result < room
+    if (statuses != nullptr) statuses[i] = static_cast<unsigned char>(status);
+  }
+  *done = count;
+  Succeed(error);
+  return written;
+}
+
 // Every batch of the interface: `count` values laid out as `values` says,
 // under `compiled` (`name` in the message when it is null), their results
 // into `out` each ended by a NUL, by the rules of
@@ -876,43 +929,8 @@ std::size_t EditBatch(const char* name, const Compiled* compiled, Values values,
     }
     std::string_view all;
     if (!Buffer(out, capacity, error) || !values.Check(count, all, error)) return 0;
-    const bool asIs = PlainResults(*compiled, all);
-    const std::size_t width = compiled->width;
-    std::size_t written = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-      const std::string_view v = values.Next(i);
-      const std::size_t room = capacity - written;
-      // The common case in the loop itself.
-      if (width < room && (asIs || (compiled->plain && Cp932::detail::SameInUtf8(v)))) {
-        EditStatus s;
-        if (EditStraight<Values::kMayHoldNul>(*compiled, v, out + written, s)) {
-          out[written + width] = '\0';
-          written += width + 1;
-          if (statuses != nullptr) statuses[i] = static_cast<unsigned char>(Flags(s));
-          continue;
-        }
-      }
-      unsigned status = 0;
-      const std::size_t result =
-          edit(compiled, v.data(), v.size(), out + written, room, &status, error);
-      const int code = error->code;
-      if (code == RVNUMEDIT_BUFFER_TOO_SMALL || (code == RVNUMEDIT_OK && result >= room)) {
-        *done = i;
-        Fail(error, RVNUMEDIT_BUFFER_TOO_SMALL,
-             "the result of value " + std::to_string(i) + " needs " + std::to_string(result + 1) +
-                 " bytes with its NUL; the buffer has " + std::to_string(room) + " left");
-        return written;
-      }
-      if (code != RVNUMEDIT_OK) {
-        *done = i;
-        return written;
-      }
-      written += result + 1;  // the edit wrote the NUL: result < room
-      if (statuses != nullptr) statuses[i] = static_cast<unsigned char>(status);
-    }
-    *done = count;
-    Succeed(error);
-    return written;
+    return EditEach(*compiled, values, count, PlainResults(*compiled, all), out, capacity, statuses,
+                    done, error, edit);
   });
 }
 

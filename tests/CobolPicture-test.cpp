@@ -480,4 +480,152 @@ TEST(CobolPicture, CharacterAtCountsADoubleByteCharacterOnce) {
   }
 }
 
+// Under the dialect of GnuCOBOL 3.1 a picture its compiler refuses, though
+// the language takes it, is refused in cobc's words, at the symbol where
+// cobc finds the fault (tests/cobol/acceptance.py holds these against cobc).
+TEST(CobolPicture, GnuCobol31RefusesWhatItsCompilerRefuses) {
+  struct Row {
+    int line;
+    std::string_view picture;
+    std::size_t column;
+    std::string_view reason;
+    Options options = {};
+  };
+  const std::string_view kLeadingCurrencyAfterZ =
+      "a leading currency symbol cannot follow a Z or * which is before the decimal point";
+  const std::string_view kTrailingCurrencyAfterFloat =
+      "a trailing currency symbol cannot follow a floating currency symbol string which is "
+      "before the decimal point";
+  const std::string_view kMustContain =
+      "PICTURE string must contain at least one of the set A, N, X, Z, 1, 9 and *; or at least "
+      "two of the set +, - and the currency symbol";
+  for (const Row& row : {
+           // P only at the very start or end of the picture, a V written
+           // alone beyond it.
+           Row{__LINE__, "$PP99", 2, "P must be at start or end of PICTURE string"},
+           Row{__LINE__, "+VPP99", 3, "P must be at start or end of PICTURE string"},
+           Row{__LINE__, "99PPCR", 3, "P must be at start or end of PICTURE string"},
+           Row{__LINE__, "99PPV(1)", 3, "P must be at start or end of PICTURE string"},
+           // Zero suppression after a P that starts the picture.
+           Row{__LINE__, "PPZZ", 3,
+               "a Z or * which is before the decimal point cannot follow a P which is after "
+               "the decimal point"},
+           // A currency symbol at the right end after one symbol repeated
+           // is taken for a leading one.
+           Row{__LINE__, "999$", 4, "a leading currency symbol cannot follow 9"},
+           Row{__LINE__, "zz$CR", 3, kLeadingCurrencyAfterZ},
+           Row{__LINE__, "+++$", 4,
+               "a leading currency symbol cannot follow a floating +/- string which is before "
+               "the decimal point"},
+           // No currency symbol after a floating sign string.
+           Row{__LINE__, "--B9.99$", 8,
+               "a trailing currency symbol cannot follow a floating +/- string which is before "
+               "the decimal point"},
+           // A floating string with one symbol left of the point; past it
+           // one symbol is a trailing one, or a leading one with more after.
+           Row{__LINE__, "$.$$", 3,
+               "a floating currency symbol string which is after the decimal point cannot "
+               "follow a leading currency symbol"},
+           Row{__LINE__, "+V++", 3,
+               "a floating +/- string which is after the decimal point cannot follow a leading "
+               "+/- sign"},
+           Row{__LINE__, "+.+", 3, "a trailing +/- sign cannot follow a leading +/- sign"},
+           Row{__LINE__, "+.+$", 3, "a leading +/- sign cannot follow ."},
+           Row{__LINE__, "$.$BB", 3,
+               "a trailing currency symbol cannot follow a leading currency symbol"},
+           Row{__LINE__, "$.$B/", 3, "a leading currency symbol cannot follow ."},
+           Row{__LINE__, "$,$B/", 3, "a leading currency symbol cannot follow ,", kComma},
+           // A floating currency string past the point, then a sign.
+           Row{__LINE__, "$$$.$$CR", 5, kTrailingCurrencyAfterFloat},
+           Row{__LINE__, "$$$.$$B+", 5, "a leading currency symbol cannot follow ."},
+           // Only a floating currency string, no two of its symbols together.
+           Row{__LINE__, "$,$", 3, kMustContain},
+           Row{__LINE__, "$B$B$", 5, kMustContain},
+           // A numeric item (9, V and P) of more than 38 digits.
+           Row{__LINE__, "9(39)", 1, "numeric field cannot be larger than 38 digits"},
+           Row{__LINE__, "9(30)P(9)", 6, "numeric field cannot be larger than 38 digits"},
+           // A lower-case CURRENCY SIGN IS: cobc reads the picture in upper
+           // case; found in reading, before the fault further left.
+           Row{__LINE__, "ff9", 1, "invalid PICTURE character 'F'", {.currencySign = "f"}},
+           Row{__LINE__, "9f", 2, "invalid PICTURE character 'F'", {.currencySign = "f"}},
+       }) {
+    SCOPED_TRACE(row.line);
+    Options options = row.options;
+    PictureProblem problem;
+    ASSERT_TRUE(Picture::Compile(row.picture, options, problem)) << problem.Message();
+    options.dialect = Dialect::kGnuCobol31;
+    EXPECT_FALSE(Picture::Compile(row.picture, options, problem));
+    EXPECT_EQ(problem.Message(), "PICTURE: column " + std::to_string(row.column) + ": " +
+                                     std::string(row.reason) +
+                                     " (GnuCOBOL 3.1 refuses it, though the language takes it)");
+  }
+}
+
+// Each rule's edge: what cobc takes beside what it refuses.
+TEST(CobolPicture, GnuCobol31TakesWhatItsCompilerTakes) {
+  for (const std::string_view picture : {
+           "VPP99",  "V(1)PP99", "99PPV",  "99P(2)V", "VPPZZ",    "9B9$",    "Z9$",
+           "+Z$",    "9.99$CR",  "-9$",    "$$$.$$",  "$$$.99CR", "$$$.$$B", "$$.$$",
+           "$$$+",   "$$B$",     "$,$9",   "$,$P",    "+,+",      "9(38)",   "V9(38)",
+           "9(40)B", "Z(60)9",   "ZZ9.99", "FF9",
+       }) {
+    SCOPED_TRACE(std::string(picture));
+    PictureProblem problem;
+    EXPECT_TRUE(Picture::Compile(
+        picture, {.currencySign = picture == "FF9" ? "F" : "", .dialect = Dialect::kGnuCobol31},
+        problem))
+        << problem.Message();
+  }
+}
+
+// cobc takes a picture that ends with a decimal point or a grouping symbol
+// written with a repeat count, which a program does not read as its
+// punctuation; the dialect takes it and edits it as cobc's MOVE does.
+TEST(CobolPicture, GnuCobol31TakesACountedPointOrCommaAtTheEnd) {
+  const Options kGnu{.dialect = Dialect::kGnuCobol31};
+  const Options kGnuComma{.decimalComma = true, .dialect = Dialect::kGnuCobol31};
+  struct Row {
+    int line;
+    std::string_view value, picture, want;
+    Options options;
+  };
+  for (const Row& row : {
+           Row{__LINE__, "1.5", "99.(1)", "01.", kGnu},
+           Row{__LINE__, "123", "9,(1)", "3,", kGnu},
+           Row{__LINE__, "1.5", "Z(3).(1)", "  1.", kGnu},
+           Row{__LINE__, "-0.25", "Z(3).(1)", "    ", kGnu},
+           Row{__LINE__, "1.5", "$$,(1)", "$1,", kGnu},
+           Row{__LINE__, "0", "$$,(1)", "   ", kGnu},
+           Row{__LINE__, "1234.5", "9.999.(1)", "1.234.", kGnuComma},
+           Row{__LINE__, "1.5", "99,(1)", "01,", kGnuComma},
+       }) {
+    SCOPED_TRACE(row.line);
+    const Cp932Edit edit = Edit(row.value, row.picture, row.options);
+    EXPECT_EQ(edit.error, "");
+    EXPECT_EQ(edit.text, row.want);
+    // The language refuses it; without the count, so does the dialect.
+    Options language = row.options;
+    language.dialect = Dialect::kStandard;
+    EXPECT_NE(Edit(row.value, row.picture, language).error.find("reads as punctuation"),
+              std::string::npos);
+    const std::string bare(row.picture.substr(0, row.picture.size() - 3));
+    EXPECT_NE(Edit(row.value, bare, row.options).error.find("reads as punctuation"),
+              std::string::npos);
+  }
+}
+
+// cobc warns that it does not implement PICTURE SYMBOL and shows the
+// symbol itself: the dialect refuses the option rather than print that.
+TEST(CobolPicture, GnuCobol31RefusesPictureSymbol) {
+  Options options = kEuro;
+  options.dialect = Dialect::kGnuCobol31;
+  PictureProblem problem;
+  EXPECT_TRUE(Picture::Compile("UUU9.99", kEuro, problem));
+  EXPECT_FALSE(Picture::Compile("UUU9.99", options, problem));
+  EXPECT_EQ(problem.column, 0u);
+  EXPECT_EQ(problem.Message(),
+            "PICTURE SYMBOL: separate currency symbol and currency string is not implemented "
+            "(GnuCOBOL 3.1 shows the symbol itself, not the string)");
+}
+
 }  // namespace

@@ -1,0 +1,288 @@
+// SPDX-License-Identifier: MIT
+// The pictures GnuCOBOL 3.1 refuses though the language takes them, one
+// rule a row, each in cobc's own words; found by compiling many pictures
+// with cobc (tests/cobol/acceptance.py holds the two against each other).
+#include "CobolDialectPictures.h"
+
+#include <algorithm>
+#include <array>
+
+namespace RV_COM6B::Cobol::detail {
+
+namespace {
+
+using Symbols = std::span<const PictureSymbol>;
+
+bool IsSign(char kind) { return kind == '+' || kind == '-' || kind == 'C' || kind == 'D'; }
+bool IsInsertion(char kind) { return kind == 'B' || kind == '0' || kind == '/' || kind == ','; }
+
+// What the rules ask of a picture the language takes.
+struct Shape {
+  std::size_t n = 0;
+  std::size_t point = 0;     // the decimal point's index ('.' or 'V'), or n
+  char floating = 0;         // '+', '-', '$' of a floating string, or 0
+  std::size_t currency = 0;  // the first currency symbol's index, or n
+  std::size_t currencies = 0;
+};
+
+Shape ShapeOf(Symbols s) {
+  Shape shape;
+  shape.n = s.size();
+  shape.point = shape.n;
+  shape.currency = shape.n;
+  std::size_t pluses = 0, minuses = 0;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const char k = s[i].kind;
+    if ((k == '.' || k == 'V') && shape.point == shape.n) shape.point = i;
+    if (k == '+') ++pluses;
+    if (k == '-') ++minuses;
+    if (k == '$') {
+      if (shape.currency == shape.n) shape.currency = i;
+      ++shape.currencies;
+    }
+  }
+  if (pluses >= 2) {
+    shape.floating = '+';
+  } else if (minuses >= 2) {
+    shape.floating = '-';
+  } else if (shape.currencies >= 2) {
+    shape.floating = '$';
+  }
+  return shape;
+}
+
+// What cobc calls the symbol `y` when a symbol cannot follow it.
+std::string Follows(const PictureSymbol& y) {
+  if (y.kind == 'B' || y.kind == '0' || y.kind == '/') return "B, 0 or /";
+  if (y.kind == 'V') return "V";
+  return std::string(1, y.text);
+}
+
+PictureProblem Refuse(const PictureSymbol& at, std::string_view reason) {
+  return {at.column,
+          std::string(reason) + " (GnuCOBOL 3.1 refuses it, though the language takes it)"};
+}
+
+// A P string only at the very start or end of the picture; a V may stand
+// beyond it ("VPP99", "V(1)PP99", "99PPV"; not "99PPV(1)"), no other
+// symbol: not "$PP99", "99PPCR".
+std::optional<PictureProblem> PAtAnEnd(const ReadPicture& picture) {
+  const Symbols s = picture.symbols;
+  const auto from = std::find_if(s.begin(), s.end(), [](const auto& y) { return y.kind == 'P'; });
+  if (from == s.end()) return std::nullopt;
+  const auto to = std::find_if(from, s.end(), [](const auto& y) { return y.kind != 'P'; });
+  const std::size_t before = static_cast<std::size_t>(from - s.begin());
+  const std::size_t after = static_cast<std::size_t>(s.end() - to);
+  // A V after it written alone, without a repeat count.
+  const bool fits = before == 0 || (before == 1 && s.front().kind == 'V') || after == 0 ||
+                    (after == 1 && s.back().kind == 'V' && s.back().column == picture.text.size());
+  if (fits) return std::nullopt;
+  return Refuse(*from, "P must be at start or end of PICTURE string");
+}
+
+// A P that starts the picture puts what follows right of the decimal
+// point: zero suppression cannot follow it ("PPZZ"; "VPPZZ" may).
+std::optional<PictureProblem> SuppressionAfterLeadingP(const ReadPicture& picture) {
+  const Symbols s = picture.symbols;
+  if (s.empty() || s[0].kind != 'P') return std::nullopt;
+  const auto z = std::find_if(s.begin(), s.end(),
+                              [](const auto& y) { return y.kind == 'Z' || y.kind == '*'; });
+  if (z == s.end()) return std::nullopt;
+  return Refuse(*z,
+                "a Z or * which is before the decimal point cannot follow a P which is after the "
+                "decimal point");
+}
+
+// A currency symbol at the right end (before a trailing sign if any) after
+// nothing but one symbol repeated is taken for a leading one: "999$",
+// "ZZ$CR", "+++$"; "9B9$" and "+Z$" are taken.
+std::optional<PictureProblem> CurrencyAfterOneSymbol(const ReadPicture& picture) {
+  const Symbols s = picture.symbols;
+  const Shape shape = ShapeOf(s);
+  if (shape.currencies != 1 || shape.currency == 0) return std::nullopt;
+  const std::size_t c = shape.currency;
+  if (c + 1 != shape.n && !(c + 2 == shape.n && IsSign(s.back().kind))) return std::nullopt;
+  const char k = s[0].kind;
+  if (!std::all_of(s.begin(), s.begin() + static_cast<std::ptrdiff_t>(c),
+                   [&](const auto& y) { return y.kind == k; })) {
+    return std::nullopt;
+  }
+  if (k == '9') return Refuse(s[c], "a leading currency symbol cannot follow 9");
+  if (k == 'Z' || k == '*') {
+    return Refuse(s[c],
+                  "a leading currency symbol cannot follow a Z or * which is before the decimal "
+                  "point");
+  }
+  if (k == '+' || k == '-') {
+    return Refuse(s[c],
+                  "a leading currency symbol cannot follow a floating +/- string which is before "
+                  "the decimal point");
+  }
+  return std::nullopt;
+}
+
+// No currency symbol right of a floating sign string: "++9.99$".
+std::optional<PictureProblem> CurrencyAfterFloatingSign(const ReadPicture& picture) {
+  const Symbols s = picture.symbols;
+  const Shape shape = ShapeOf(s);
+  if ((shape.floating != '+' && shape.floating != '-') || shape.currencies != 1) {
+    return std::nullopt;
+  }
+  const auto sign =
+      std::find_if(s.begin(), s.end(), [&](const auto& y) { return y.kind == shape.floating; });
+  if (static_cast<std::size_t>(sign - s.begin()) > shape.currency) return std::nullopt;
+  return Refuse(s[shape.currency],
+                "a trailing currency symbol cannot follow a floating +/- string which is before "
+                "the decimal point");
+}
+
+// A floating currency string past the decimal point, then a trailing sign:
+// its symbols past the point are taken for trailing currency symbols
+// ("$$$.$$CR"; "$$$.$$" and "$$$.99CR" are taken).
+std::optional<PictureProblem> FloatingCurrencyPastPointWithSign(const ReadPicture& picture) {
+  const Symbols s = picture.symbols;
+  const Shape shape = ShapeOf(s);
+  if (shape.floating != '$' || shape.point == shape.n || !IsSign(s.back().kind)) {
+    return std::nullopt;
+  }
+  const auto past = std::find_if(s.begin() + static_cast<std::ptrdiff_t>(shape.point), s.end(),
+                                 [](const auto& y) { return y.kind == '$'; });
+  if (past == s.end()) return std::nullopt;
+  // Unless the string's last symbol stands right before the sign, the
+  // first one past the point is taken for a leading currency symbol.
+  if (s[s.size() - 2].kind != '$') {
+    return Refuse(*past, "a leading currency symbol cannot follow " + Follows(*(past - 1)));
+  }
+  return Refuse(*past,
+                "a trailing currency symbol cannot follow a floating currency symbol string "
+                "which is before the decimal point");
+}
+
+// A floating string needs two of its symbols left of the decimal point:
+// with one, that one is taken for a fixed symbol ("$.$$", "+V++").
+std::optional<PictureProblem> OneFloatingSymbolBeforePoint(const ReadPicture& picture) {
+  const Symbols s = picture.symbols;
+  const Shape shape = ShapeOf(s);
+  if (shape.floating == 0 || shape.point == shape.n) return std::nullopt;
+  const auto point = s.begin() + static_cast<std::ptrdiff_t>(shape.point);
+  const auto is = [&](const auto& y) { return y.kind == shape.floating; };
+  if (std::count_if(s.begin(), point, is) != 1) return std::nullopt;
+  const auto after = std::count_if(point, s.end(), is);
+  const auto first = std::find_if(point, s.end(), is);
+  if (first == s.end()) return std::nullopt;
+  // One symbol past the point is taken for a leading one unless it is the
+  // last symbol; a currency symbol, unless only a trailing sign follows it,
+  // or one simple insertion symbol, repeated or not ("$.$BB", not "$.$B/").
+  const auto next = first + 1;
+  const bool last = next == s.end() ||
+                    (shape.floating == '$' &&
+                     ((next + 1 == s.end() && IsSign(next->kind)) ||
+                      (IsInsertion(next->kind) && std::all_of(next, s.end(), [&](const auto& y) {
+                         return y.text == next->text;
+                       }))));
+  const std::string what = shape.floating == '$' ? "currency symbol" : "+/- sign";
+  if (after == 1 && !last) {
+    return Refuse(*first, "a leading " + what + " cannot follow " + Follows(*(first - 1)));
+  }
+  if (shape.floating == '$') {
+    return Refuse(*first, after == 1 ? "a trailing currency symbol cannot follow a leading "
+                                       "currency symbol"
+                                     : "a floating currency symbol string which is after the "
+                                       "decimal point cannot follow a leading currency symbol");
+  }
+  return Refuse(*first, after == 1 ? "a trailing +/- sign cannot follow a leading +/- sign"
+                                   : "a floating +/- string which is after the decimal point "
+                                     "cannot follow a leading +/- sign");
+}
+
+// A picture whose only digit positions are a floating currency string needs
+// two of its symbols together, or a P: "$,$" and "$B$B$" are refused,
+// "$$B$" and "$,$P" taken.
+std::optional<PictureProblem> CurrencySymbolsApart(const ReadPicture& picture) {
+  const Symbols s = picture.symbols;
+  const Shape shape = ShapeOf(s);
+  if (shape.floating != '$') return std::nullopt;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const char k = s[i].kind;
+    if (k == '9' || k == 'Z' || k == '*' || k == 'P') return std::nullopt;
+    if (k == '$' && i + 1 < s.size() && s[i + 1].kind == '$') return std::nullopt;
+  }
+  // cobc finds it at the end of the picture.
+  return Refuse(s.back(),
+                "PICTURE string must contain at least one of the set A, N, X, Z, 1, 9 and *; or "
+                "at least two of the set +, - and the currency symbol");
+}
+
+// A lower-case letter as CURRENCY SIGN IS: cobc reads the picture in upper
+// case, where the letter is then no symbol.
+std::optional<PictureProblem> LowerCaseCurrencySign(const ReadPicture& picture) {
+  const Symbols s = picture.symbols;
+  const Options& options = picture.options;
+  const std::string_view sign = options.currencySign;
+  if (sign.size() != 1 || options.pictureSymbol != 0 || sign[0] < 'a' || sign[0] > 'z') {
+    return std::nullopt;
+  }
+  const auto c = std::find_if(s.begin(), s.end(), [](const auto& y) { return y.kind == '$'; });
+  if (c == s.end()) return std::nullopt;
+  return Refuse(*c, std::string("invalid PICTURE character '") +
+                        static_cast<char>(sign[0] - 'a' + 'A') + "'");
+}
+
+// A picture of nothing but 9, V and P makes a numeric item, of 38 digits at
+// most, P's places counted: not "9(39)", "9(30)P(9)". A numeric-edited one
+// may have more.
+std::optional<PictureProblem> NumericOver38Digits(const ReadPicture& picture) {
+  const Symbols s = picture.symbols;
+  constexpr std::size_t kMost = 38;
+  std::size_t digits = 0;
+  const PictureSymbol* over = nullptr;
+  for (const PictureSymbol& y : s) {
+    if (y.kind != '9' && y.kind != 'V' && y.kind != 'P') return std::nullopt;
+    if (y.kind != 'V' && ++digits == kMost + 1) over = &y;
+  }
+  if (over == nullptr) return std::nullopt;
+  return Refuse(*over, "numeric field cannot be larger than 38 digits");
+}
+
+constexpr std::array<DialectPictureRule, 9> kGnuCobol31Rules{{
+    {"lower-case-currency-sign", LowerCaseCurrencySign, true},
+    {"p-at-an-end", PAtAnEnd},
+    {"suppression-after-leading-p", SuppressionAfterLeadingP},
+    {"currency-after-one-symbol", CurrencyAfterOneSymbol},
+    {"currency-after-floating-sign", CurrencyAfterFloatingSign},
+    {"one-floating-symbol-before-point", OneFloatingSymbolBeforePoint},
+    {"floating-currency-past-point-with-sign", FloatingCurrencyPastPointWithSign},
+    {"currency-symbols-apart", CurrencySymbolsApart},
+    {"numeric-over-38-digits", NumericOver38Digits},
+}};
+
+}  // namespace
+
+std::span<const DialectPictureRule> DialectPictureRules(Dialect dialect) {
+  if (dialect == Dialect::kGnuCobol31) return kGnuCobol31Rules;
+  return {};
+}
+
+std::optional<PictureProblem> DialectRefusal(const ReadPicture& picture) {
+  std::optional<PictureProblem> leftmost;
+  for (const DialectPictureRule& rule : DialectPictureRules(picture.options.dialect)) {
+    std::optional<PictureProblem> problem = rule.refusal(picture);
+    if (problem && rule.reading) return problem;
+    if (problem && (!leftmost || problem->column < leftmost->column)) leftmost = std::move(problem);
+  }
+  return leftmost;
+}
+
+std::optional<std::string> DialectOptionsRefusal(const Options& options) {
+  if (options.dialect == Dialect::kGnuCobol31 && options.pictureSymbol != 0) {
+    return "PICTURE SYMBOL: separate currency symbol and currency string is not implemented "
+           "(GnuCOBOL 3.1 shows the symbol itself, not the string)";
+  }
+  return std::nullopt;
+}
+
+bool DialectTakesPunctuationEnd(Dialect dialect, std::string_view picture) {
+  return dialect == Dialect::kGnuCobol31 && !picture.empty() && picture.back() == ')';
+}
+
+}  // namespace RV_COM6B::Cobol::detail
