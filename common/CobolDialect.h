@@ -56,10 +56,12 @@ struct DialectRules {
   /// that column, not on it.
   bool currencyBeforeTrailingSign = false;
   /// leading_p_with_sign: V and then P at the left, with a trailing sign or
-  /// currency symbol: every column holds a digit, the first 10^(P-1) and
-  /// each next one place lower, the value's integer digits dropped (all but
-  /// a currency symbol before a trailing '+' or '-', which shows at the
-  /// right end); no sign shows.
+  /// currency symbol: the first P + (digit positions) columns hold digits,
+  /// the first 10^(P-1) and each next one place lower, the value's integer
+  /// digits dropped; the picture's other columns follow them, cut at the
+  /// item's width. With fewer digit positions than P, a trailing '+', '-'
+  /// or currency symbol's own column shows a space (the compiler writes a
+  /// NUL).
   bool leadingPWithSign = false;
   /// widened_by_blank_when_zero: BLANK WHEN ZERO on a picture of only '9'
   /// and V, V included, makes the item one column wider, a '0' at the right
@@ -120,6 +122,7 @@ struct DialectEdit {
   /// columns hold digits; 0 columns where the rule does not apply.
   int digitsFrom = 0;
   int digitColumns = 0;
+  int nulColumn = -1;
   int asWritten = -1;  // the lead sign shown as written, its column
   char asWrittenChar = 0;
   int blankFrom = -1;                      // a fixed currency that shows a space once

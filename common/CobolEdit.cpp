@@ -230,11 +230,30 @@ void Picture::EditDialect(std::string_view integer, std::string_view fraction, b
   const std::size_t width = image_.size();
   if (d.digitColumns > 0) {
     // Digits from 10^digitsFrom down, one a column, but the integer's.
+    bool nonZero = false;
+    for (int i = 0; i < d.digitColumns; ++i) {
+      const int exp = d.digitsFrom - i;
+      nonZero |= exp < 0 && DigitAt(integer, fraction, exp) != '0';
+    }
+    if (zeroIsBlank_ && !nonZero) {
+      FillShort(out, ' ', width);
+      return;
+    }
+    // The picture's other columns follow, the sign's as the value has it.
+    const bool negative = negativeValue && nonZero;
+    const auto shift = static_cast<std::size_t>(d.digitsFrom + 1);
+    for (auto i = static_cast<std::size_t>(d.digitColumns); i < width; ++i) {
+      const std::size_t from = i - shift;
+      out[i] = image_[from];
+      for (const detail::Cell& cell : signCells_) {
+        if (negative && static_cast<std::size_t>(cell.exp) == from) out[i] = cell.ch;
+      }
+    }
     for (int i = 0; i < d.digitColumns; ++i) {
       const int exp = d.digitsFrom - i;
       out[i] = exp >= 0 ? '0' : DigitAt(integer, fraction, exp);
     }
-    if (static_cast<std::size_t>(d.digitColumns) < width) out[width - 1] = currency_.back();
+    if (d.nulColumn >= 0) out[d.nulColumn] = ' ';
     return;
   }
   // The digits the fixed symbols hold: a leading one other than '0' ends

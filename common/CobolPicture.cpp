@@ -596,7 +596,7 @@ struct PictureCompiler {
       out.cells_.push_back(cell);
       cellOf[i] = out.cells_.size() - 1;
     }
-    if (rules.widenedByBlankWhenZero && options.blankWhenZero && point != n &&
+    if (rules.widenedByBlankWhenZero && options.blankWhenZero && point + 1 < n &&
         std::all_of(syms.begin(), syms.end(),
                     [](const Sym& s) { return s.kind == '9' || s.kind == 'V'; })) {
       out.cells_.push_back({kText, '0', 0});
@@ -747,9 +747,12 @@ struct PictureCompiler {
       if (rules.leadingPWithSign && leftP > 0 && syms[0].kind == 'V' &&
           (signAt == n - 1 || (currencies == 1 && currencyAt > lastDigit))) {
         d->digitsFrom = static_cast<int>(leftP) - 1;
-        d->digitColumns = static_cast<int>(width);
-        if (n >= 2 && syms[n - 2].kind == '$' && (signKind == '+' || signKind == '-')) {
-          --d->digitColumns;
+        d->digitColumns = static_cast<int>(std::min(width, leftP + fracDigits));
+        const std::size_t after = fracDigits;  // the column of the first symbol after the digits
+        if (fracDigits < leftP && after < width &&
+            (out.cells_[after].op == kText || out.cells_[after].op == kPlus ||
+             (out.cells_[after].op == kNeg && out.cells_[after].ch == '-'))) {
+          d->nulColumn = static_cast<int>(after);
         }
       }
       d->land.assign(width + 1, 0);
