@@ -124,7 +124,6 @@ export function bind(instance, { chunkBytes = 1 << 25, textLength = 1 << 28 } = 
 
   // A Uint8Array's own length, whatever a subclass's `length` says.
   const lengthOf = Object.getOwnPropertyDescriptor(Object.getPrototypeOf(Uint8Array.prototype), "length").get;
-  const indexOfByte = Uint8Array.prototype.indexOf;
 
   // A string with a lone surrogate: TextEncoder would make it U+FFFD.
   const wellFormed = String.prototype.isWellFormed ? (s) => s.isWellFormed() : (s) => !/\p{Surrogate}/u.test(s);
@@ -392,6 +391,7 @@ export function bind(instance, { chunkBytes = 1 << 25, textLength = 1 << 28 } = 
     width: w.rvnumedit_pattern_width,
     edit: w.rvnumedit_pattern_edit,
     editMany: w.rvnumedit_pattern_edit_many,
+    editManyN: w.rvnumedit_pattern_edit_many_n,
     free: w.rvnumedit_pattern_free,
   };
   const PICTURE_CALLS = {
@@ -403,6 +403,7 @@ export function bind(instance, { chunkBytes = 1 << 25, textLength = 1 << 28 } = 
     width: w.rvnumedit_cobol_picture_width,
     edit: w.rvnumedit_cobol_picture_edit,
     editMany: w.rvnumedit_cobol_picture_edit_many,
+    editManyN: w.rvnumedit_cobol_picture_edit_many_n,
     free: w.rvnumedit_cobol_picture_free,
   };
 
@@ -530,17 +531,6 @@ export function bind(instance, { chunkBytes = 1 << 25, textLength = 1 << 28 } = 
   }
 
 
-  // Write one value of an editMany at `at` of `b`, ended by a NUL (a value
-  // with a NUL inside ends there, as in the routine); return the bytes
-  // written.
-  function putValueBytes(v, b, at) {
-    b.set(v, at);
-    const nul = indexOfByte.call(v, 0);
-    const n = nul >= 0 ? nul : lengthOf.call(v);
-    b[at + n] = 0;
-    return n + 1;
-  }
-
   function putValueString(v, b, at) {
     // ASCII is copied here, faster than through the encoder.
     const n = v.length;
@@ -636,7 +626,6 @@ export function bind(instance, { chunkBytes = 1 << 25, textLength = 1 << 28 } = 
       const compiled = this.#compiled();
       const string = this.#string;
       const valueString = this.#valueString;
-      const records = this.#records;
       const perResult = (string ? 3 : 1) * compiled.width + 1;
       const statuses = new Uint8Array(count);
       const results = new Results(string);
@@ -662,13 +651,15 @@ export function bind(instance, { chunkBytes = 1 << 25, textLength = 1 << 28 } = 
         const most = Math.min(count - i, CHUNK_VALUES, valuesRoom);
         const outRoom = align(Math.max(perResult, Math.min(most * perResult, chunkBytes)));
         if (ends.length < most) ends = new Uint32Array(Math.min(Math.max(most, 2 * ends.length), CHUNK_VALUES));
-        const at = reserve(valuesRoom + outRoom + most);
+        // Strings go NUL-ended; Uint8Arrays (stored records too) whole, with
+        // their lengths, a NUL in one its own byte.
+        const statusesRoom = align(most);
+        const at = reserve(valuesRoom + outRoom + statusesRoom + (valueString ? 0 : 4 * most));
         const b = bytes();
         let length = 0;
         let j = i;
-        const put = records ? putBytes : valueString ? putValueString : putValueBytes;
         for (;;) {
-          length += records ? put(v, at + length) : put(v, b, at + length);
+          length += valueString ? putValueString(v, b, at + length) : putBytes(v, at + length);
           ends[j++ - i] = length;
           if (j === count || j - i === most) break;
           reading = true;
@@ -688,19 +679,19 @@ export function bind(instance, { chunkBytes = 1 << 25, textLength = 1 << 28 } = 
         }
         const out = at + valuesRoom;
         const statusesAt = out + outRoom;
+        const lengthsAt = statusesAt + statusesRoom;
+        if (!valueString) {
+          const lengths = int32();
+          for (let k = 0; k < j - i; ++k) lengths[(lengthsAt >> 2) + k] = ends[k] - (k === 0 ? 0 : ends[k - 1]);
+        }
         for (let from = i; from < j; ) {
           const offset = from === i ? 0 : ends[from - i - 1];
           const written =
-            this.#calls.editMany(compiled.p, at + offset, length - offset, j - from, out, outRoom, statusesAt, sizeAt, errorAt) >>> 0;
+            (valueString
+              ? this.#calls.editMany(compiled.p, at + offset, length - offset, j - from, out, outRoom, statusesAt, sizeAt, errorAt)
+              : this.#calls.editManyN(compiled.p, at + offset, lengthsAt + 4 * (from - i), j - from, out, outRoom, statusesAt, sizeAt, errorAt)) >>> 0;
           const done = u32(sizeAt);
           const number = errorCode();
-          if (records && number === code.BAD_BATCH) {
-            // Records that are not all of the sending item's size are
-            // refused together: each is then edited by itself, which says
-            // which one is wrong, and why.
-            this.#recordsOneByOne(compiled, at, i, from, j, out, outRoom, statuses, results);
-            break;
-          }
           if (done > 0) {
             statuses.set(bytes().subarray(statusesAt, statusesAt + done), from);
             results.add(out, written, done);
@@ -716,22 +707,6 @@ export function bind(instance, { chunkBytes = 1 << 25, textLength = 1 << 28 } = 
         i = j;
       }
       return { texts: results.all(), statuses };
-    }
-
-    // Edits the records [from, j) of the chunk of [i, j) at `at`, each by
-    // itself.
-    #recordsOneByOne(compiled, at, i, from, j, out, outRoom, statuses, results) {
-      for (let k = from; k < j; ++k) {
-        const start = k === i ? 0 : ends[k - i - 1];
-        const length = this.#calls.edit(compiled.p, at + start, ends[k - i] - start, out, outRoom, statusAt, errorAt) >>> 0;
-        if (errorCode() !== code.OK) {
-          const e = libraryError(errorCode(), cString(errorAt + 4));
-          e.index = k;
-          throw e;
-        }
-        statuses[k] = u32(statusAt);
-        results.add(out, length + 1, 1);
-      }
     }
 
     // values[i], read once (or given as `v`), of the values' kind.

@@ -149,7 +149,14 @@ function checkWhole(rv, core, wasm) {
     const p = new api.NumEditPattern("ZZ9");
     const picture = new api.CobolPicture("ZZ9.99");
     const bytes = new api.NumEditPattern(new Uint8Array([0x5c, 0x39]));
+    const zz9 = new api.NumEditPattern(new Uint8Array([0x5a, 0x5a, 0x39]));
+    // A NUL in a Uint8Array is a byte of the value in editMany as in edit:
+    // " \0" is no " " under ZZ9.
+    const held = [[0x20, 0], [0x31, 0, 0x39], [0], [0x2d, 0x35]].map((v) => new Uint8Array(v));
     const whole = (after) => {
+      const edited = zz9.editMany(held).map((r) => String.fromCharCode(...r));
+      assert.deepEqual(edited, held.map((v) => String.fromCharCode(...zz9.edit(v))), `after ${after}`);
+      assert.equal(edited[0], "   ", `after ${after}`);
       assert.deepEqual(p.editMany(["1", "12", "¥5", ""]), ["  1", " 12", "  5", "  0"], `after ${after}`);
       assert.equal(api.numEditStr("-7", "---9"), "  -7", `after ${after}`);
       assert.deepEqual(picture.editMany(["1.5", "-2"]), ["  1.50", "  2.00"], `after ${after}`);
