@@ -26,6 +26,10 @@ Cobol::Options ReadCobolOptions(const Options& options, std::string& problem) {
   Cobol::Options cobol;
   cobol.decimalComma = options.decimalComma;
   cobol.blankWhenZero = options.blankWhenZero;
+  if (options.dialect) {
+    cobol.dialect =
+        static_cast<Cobol::Dialect>(ChoiceValue("--dialect", *options.dialect).value_or(0));
+  }
   problem.clear();
   if (options.currencySign && !PatternBytes(*options.currencySign, options.raw, cobol.currencySign,
                                             problem, "CURRENCY SIGN")) {

@@ -128,8 +128,12 @@ int RunOptions(const Options& options, std::FILE* in, std::FILE* out, std::FILE*
                                                          : "--ebcdic") +
                                " tells how a sending item's bytes are given: give --from too");
   }
+  if (options.dialect && !options.cobol && !options.compare) {
+    return UsageError(err, "--dialect goes with --cobol or --compare");
+  }
   for (const auto& [name, word] : {std::pair{std::string_view("--stored"), options.stored},
-                                   std::pair{std::string_view("--charset"), options.charset}}) {
+                                   std::pair{std::string_view("--charset"), options.charset},
+                                   std::pair{std::string_view("--dialect"), options.dialect}}) {
     if (word && !ChoiceValue(name, *word)) {
       return UsageError(err, std::string(name) + " takes " + ChoiceWords(name) + ", not '" +
                                  std::string(*word) + "'");

@@ -59,7 +59,8 @@ Options Parse(const std::vector<std::string>& args) {
             std::pair{std::string_view("--picture-symbol"), &options.pictureSymbol},
             std::pair{std::string_view("--from"), &options.from},
             std::pair{std::string_view("--stored"), &options.stored},
-            std::pair{std::string_view("--charset"), &options.charset}}) {
+            std::pair{std::string_view("--charset"), &options.charset},
+            std::pair{std::string_view("--dialect"), &options.dialect}}) {
         const std::string_view given(arg);
         if (given == name) {
           if (it + 1 == args.end()) {

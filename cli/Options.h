@@ -31,6 +31,7 @@ struct Options {
   std::optional<std::string_view> stored;         // --stored: number, raw or hex: what VALUE is
   bool ebcdic = false;                      // --ebcdic: a stored DISPLAY item's bytes are EBCDIC
   std::optional<std::string_view> charset;  // --charset: ascii or ebcdic, of a stored item
+  std::optional<std::string_view> dialect;  // --dialect: whose editing, with --cobol
   std::string_view missingArgument;         // the first of those that came last, without its word
   bool help = false;
   bool version = false;

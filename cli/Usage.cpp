@@ -84,6 +84,7 @@ void AppendFilled(std::string& out, std::string_view lead, std::string_view text
 std::string Build() {
   const std::string overflow(Word("OVERFLOW")), truncated(Word("TRUNCATED"));
   const std::string stored = ChoiceWords("--stored"), charset = ChoiceWords("--charset");
+  const std::string dialect = ChoiceWords("--dialect");
   std::string text =
       "Usage: numedit [--raw] [--strict] [--status] VALUE PATTERN\n"
       "  or:  numedit [--raw] [--strict] [--status] [--header] --batch [FILE]\n"
@@ -107,7 +108,10 @@ std::string Build() {
       "  or:  numedit --compare [COBOL-OPTION]... [--raw] [--strict] [--header]\n"
       "               [--pattern PATTERN] --batch [FILE]\n"
       "COBOL-OPTION: --decimal-comma, --blank-when-zero,\n"
-      "              --currency-sign STRING [--picture-symbol CHARACTER]\n"
+      "              --currency-sign STRING [--picture-symbol CHARACTER],\n"
+      "              --dialect " +
+      dialect +
+      "\n"
       "Edits VALUE under the numeric edit PATTERN and prints the result, exactly as\n"
       "wide as the pattern.\n"
       "\n"
@@ -159,6 +163,13 @@ std::string Build() {
       "             picture, and STRING, which holds no digit, + - , or ., may\n"
       "             be longer: its columns are all in the result, so UUU9 under\n"
       "             --currency-sign 'EUR ' --picture-symbol U is 7 columns\n"
+      "  --dialect " +
+      dialect + ", --dialect=" + dialect +
+      "\n"
+      "             with --cobol or --compare: whose editing: the language's rules\n"
+      "             (standard, the default), or exactly what GnuCOBOL 3.1's MOVE\n"
+      "             prints, its departures from the language included (a NUL it\n"
+      "             prints shows as a space); in every mode\n"
       "  --from DESCRIPTION, --from=DESCRIPTION\n"
       "             with --cobol, and VALUE PICTURE or --batch: the value (each\n"
       "             line's VALUE) is that of the numeric sending item\n"

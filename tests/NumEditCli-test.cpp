@@ -1302,6 +1302,45 @@ TEST(NumEditCli, CobolCurrencySign) {
   });
 }
 
+// --dialect gnucobol-3.1: what GnuCOBOL 3.1's MOVE prints, in each mode that
+// compiles a picture; the word is the facts table's.
+TEST(NumEditCli, CobolDialect) {
+  CheckRows({
+      // A leading '+' before the currency symbol shows as written.
+      {__LINE__,
+       {"--cobol", "--dialect", "gnucobol-3.1", "--", "-5", "+$$$9"},
+       "",
+       {0, "+  $5\n", ""}},
+      {__LINE__, {"--cobol", "--dialect=standard", "--", "-5", "+$$$9"}, "", {0, "-  $5\n", ""}},
+      // A NUL the compiler prints is a space.
+      {__LINE__,
+       {"--cobol", "--dialect", "gnucobol-3.1", "--batch", "--pattern", "-$999"},
+       "1234\n",
+       {0, "- 234\n", ""}},
+      {__LINE__,
+       {"--cobol", "--dialect", "gnucobol-3.1", "--from", "S9(3)V9 COMP-3", "--", "-0.4", "ZZ-"},
+       "",
+       {0, "  -\n", ""}},
+      {__LINE__,
+       {"--cobol", "--dialect", "gnucobol-3.1", "--probe", "--", "-$9"},
+       "",
+       {0,
+        "0   -$0\n1   -$1\n-1  -$1\n9   -$9\n-9  -$9\n10  - 0  (overflow)\n"
+        "width 3, digit positions 1 integer and 0 fraction\n",
+        ""}},
+      {__LINE__,
+       {"--cobol", "--dialect", "gnucobol", "5", "99"},
+       "",
+       {2, "",
+        "numedit: --dialect takes standard or gnucobol-3.1, not 'gnucobol' (see numedit "
+        "--help)\n"}},
+      {__LINE__,
+       {"--dialect", "gnucobol-3.1", "5", "99"},
+       "",
+       {2, "", "numedit: --dialect goes with --cobol or --compare (see numedit --help)\n"}},
+  });
+}
+
 // --from: the value is a sending item's, its stored bytes (--stored raw or
 // hex, --ebcdic for EBCDIC zoned bytes) or a number moved into it first.
 TEST(NumEditCli, CobolSendingItem) {
