@@ -402,8 +402,8 @@ def compare_sending(args, rng):
     stored = [cobolprogram.stored_bytes(lines[2 * i][1:-1].decode()) for i in range(len(moves))]
     theirs = [lines[2 * i + 1][1:-1] for i in range(len(moves))]
     ours = run_batch(args.command, [("b" if pic.blank else "-", lit, picture, items[k][0],
-                                   data.hex().upper())
-                                  for (k, pic, picture, lit), data in zip(moves, stored)])
+                                     data.hex().upper())
+                                    for (k, pic, picture, lit), data in zip(moves, stored)])
     agree, departed, failures = 0, {}, []
     for (k, pic, picture, lit), data, cob, mine in zip(moves, stored, theirs, ours):
         where = (items[k][0], lit, picture, data.hex().upper())
