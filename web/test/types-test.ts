@@ -11,6 +11,7 @@ import {
   NumEditPattern,
   statusText,
   statusWord,
+  type CobolOptions,
   type RvNumEditError,
   type StatusWord,
 } from "./index.js";
@@ -53,6 +54,9 @@ const fromHex: string = cobolEdit("01234C", "ZZ9.99", { sending: "S9(3)V99 COMP-
 const recordStatus: number = cobolEdit(record, "ZZ9.99", { sending: "S9(3)V99 COMP-3", stored: "raw", status: true }).status;
 const rawRecord: Uint8Array = cobolEdit(record, new Uint8Array([0x39]), { sending: "S9(3)V99 COMP-3", stored: "raw" });
 const dialect: string = cobolEdit("1", "9", { dialect: "gnucobol-3.1" });
+// A picture of options known only at run time takes values of either kind.
+declare const chosen: CobolOptions;
+const anyValue: string = new CobolPicture("9", chosen).edit(record);
 // The facts: flags, words, sentences and error names, from the library's table.
 const lost: 8 = EditStatus.SIGN_LOST;
 const word: StatusWord = statusWord(lost);
@@ -83,5 +87,5 @@ const noWord: StatusWord = "nothing";
 const noCode: RvNumEditError["code"] = "NO_SUCH_ERROR";
 
 export { one, many, width, status, raw, rawMany, edited, rawPicture, text, flags, index, withStatus, withoutStatus, cobolWithStatus, euro };
-export { fromRecord, fromRecords, fromHex, recordStatus, rawRecord, dialect };
+export { fromRecord, fromRecords, fromHex, recordStatus, rawRecord, dialect, anyValue };
 export { word, sentence, code, noWord, noCode };
