@@ -2,7 +2,8 @@
 // The package's sending items, character sets and dialects: the example of
 // docs/web.md with the output it shows; a table of
 // items of every USAGE, their values as numbers, as hex text and as the
-// stored bytes, each against `numedit --cobol --from`, through cobolEdit,
+// stored bytes, and of GnuCOBOL 3.1's departures under each dialect, each
+// against `numedit --cobol --from --dialect`, through cobolEdit,
 // a CobolPicture's edit and its editMany, under string and byte pictures;
 // the errors of each option; records in editMany across chunks, a record of
 // the wrong size named by its place; pictures told apart by their options.
@@ -48,7 +49,9 @@ const ascii = (s) => Uint8Array.from(Buffer.from(s, "latin1"));
 // numedit's edit of one value of a sending item: { text, word } or { error }.
 // A record goes to numedit as hex text, which holds any byte.
 function byNumedit(value, picture, options) {
-  const args = ["--cobol", "--status", "--from", options.sending];
+  const args = ["--cobol", "--status"];
+  if (options.sending !== undefined) args.push("--from", options.sending);
+  if (options.dialect !== undefined) args.push("--dialect", options.dialect);
   if (options.currencySign !== undefined) args.push("--currency-sign", options.currencySign);
   if (options.pictureSymbol !== undefined) args.push("--picture-symbol", options.pictureSymbol);
   if (options.stored !== undefined && options.stored !== "number") args.push("--stored", "hex");
@@ -61,7 +64,8 @@ function byNumedit(value, picture, options) {
   return { text: line.slice(0, tab), word: line.slice(tab + 1) };
 }
 
-// Each row: the options, the picture, and values (stored records as hex).
+// Each row: the options, the picture, and values (stored records as hex),
+// numedit's options made of them.
 const rows = [
   [{ sending: "S9(5)V99 COMP-3" }, "ZZ,ZZ9.99-", ["1234.56", "-0.5", "123456.789", "-7", "abc"]],
   [{ sending: "9(3)" }, "ZZ9-", ["-12", "1234", "0"]],
@@ -77,6 +81,11 @@ const rows = [
   [{ sending: "SPPP99", stored: "raw" }, "9.9(5)", ["313C"]],
   [{ sending: "S9(4) BINARY", stored: "raw", currencySign: "EUR ", pictureSymbol: "U" }, "UUU9-", ["FFFE", "03E8"]],
   [{ sending: "S9(3) COMP-3", stored: "hex", charset: "ebcdic" }, "ZZ9", ["123C"]],
+  // GnuCOBOL 3.1's departures, under its dialect and the language's.
+  [{ dialect: "gnucobol-3.1" }, "-$ZZZZ9.99", ["10", "-10"]],
+  [{ dialect: "standard" }, "-$ZZZZ9.99", ["10", "-10"]],
+  [{ dialect: "gnucobol-3.1" }, "Z0Z.99", ["0.4", "123.45"]],
+  [{ dialect: "gnucobol-3.1", sending: "S9(3) COMP-3", stored: "raw" }, "+$$$9", ["010D", "010C"]],
 ];
 
 // What `call` gave, as numedit shows it. numedit is given a record as hex

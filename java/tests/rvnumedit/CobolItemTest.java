@@ -115,7 +115,17 @@ class CobolItemTest {
             "UUU9-", "FFFE", "03E8"),
         row("--from|9(3)|--stored|hex|--currency-sign|F",
             NONE.withSending("9(3)").withStored(Stored.HEX).withCurrencySign("F"),
-            "FFF9.99", "313233"));
+            "FFF9.99", "313233"),
+        // GnuCOBOL 3.1's departures, under its dialect and the language's.
+        row("--dialect|gnucobol-3.1", NONE.withDialect(Dialect.GNUCOBOL_3_1), "-$ZZZZ9.99",
+            "10", "-10"),
+        row("--dialect|standard", NONE.withDialect(Dialect.STANDARD), "-$ZZZZ9.99", "10"),
+        row("--dialect|gnucobol-3.1", NONE.withDialect(Dialect.GNUCOBOL_3_1), "Z0Z.99",
+            "0.4", "123.45"),
+        row("--dialect|gnucobol-3.1|--from|S9(3) COMP-3|--stored|raw",
+            NONE.withDialect(Dialect.GNUCOBOL_3_1).withSending("S9(3) COMP-3")
+                .withStored(Stored.RAW),
+            "+$$$9", "010D", "010C"));
   }
 
   /** What an edit gave, as numedit shows it: {result, word} or {null, message}. */
