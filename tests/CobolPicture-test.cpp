@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -626,6 +627,80 @@ TEST(CobolPicture, GnuCobol31RefusesPictureSymbol) {
   EXPECT_EQ(problem.Message(),
             "PICTURE SYMBOL: separate currency symbol and currency string is not implemented "
             "(GnuCOBOL 3.1 shows the symbol itself, not the string)");
+}
+
+// GnuCOBOL 3.1's departures from the language, each a rule of its dialect
+// (CobolDialect.h), by name: the language's text, and what cobc 3.1's MOVE
+// prints (a NUL it prints is a space here). Each row needs its rule.
+struct DialectRow {
+  int line;
+  std::string_view rule;
+  std::string_view value;
+  std::string_view picture;
+  std::string_view language;
+  std::string_view gnucobol;
+  bool blank = false;
+};
+
+const DialectRow kDialectRows[] = {
+    {__LINE__, "lead_sign_before_currency", "10", "-$ZZZZ9.99", " $   10.00", "-$   10.00"},
+    // The fixed currency symbol after the sign: a NUL once the digits reach it.
+    {__LINE__, "lead_sign_before_currency", "1234", "-$999", " $234", "- 234"},
+    {__LINE__, "insertion_in_suppression", "0.4", "Z0Z.99", "   .40", " 0 .40"},
+    // The floating symbol goes left of a '0' shown as written.
+    {__LINE__, "insertion_in_suppression", "12", "$$0999", "  $012", " $0012"},
+    // The sign holds 10^2, an 8: suppression ends there.
+    {__LINE__, "overflow_starts_significance", "-18701.2", "-Z9", "- 1", "-01"},
+    // A floating string's first symbol holds 10^2: the symbol shows at the
+    // left end, the digit after an insertion symbol.
+    {__LINE__, "overflow_starts_significance", "304", "$$$", " $4", "$04"},
+    {__LINE__, "overflow_starts_significance", "304", ",$$$", ", $4", " 304"},
+    // After a fixed sign every symbol of the floating string is a digit.
+    {__LINE__, "overflow_starts_significance", "12345", "+$$$9", "+$345", "+2345"},
+    // The sign holds the 8 of 10^1 (and the trailing '+' the 5 of 10^-1).
+    {__LINE__, "zero_after_truncation", "-280", "-9.9", " 0.0", "-0.0"},
+    {__LINE__, "zero_after_truncation", "0.5", "*+", "**", "*+"},
+    {__LINE__, "comma_before_digits", "5", ",$$$9", ",  $5", "   $5"},
+    {__LINE__, "comma_before_digits", "12", ",***9", ",**12", " **12"},
+    {__LINE__, "currency_before_credit_as_zero", "-5", "9.99$CR", "5.00$CR", "5.000CR"},
+    {__LINE__, "blank_in_fraction_as_zero", "0.025", "ZZ.ZBZZ", "  .0 25", "  .0025"},
+    {__LINE__, "currency_before_trailing_sign", "10", "$$$+", "$10+", " $$0"},
+    {__LINE__, "leading_p_with_sign", "-0.018", "VPP99CR", "80CR", "0001"},
+    {__LINE__, "leading_p_with_sign", "0.9", "VPPP9$", "0$", "0 "},
+    {__LINE__, "widened_by_blank_when_zero", "5", "99V99", "0500", "05000", true},
+};
+
+TEST(CobolPicture, GnuCobol31EditsAsItsCompilerPrints) {
+  for (const DialectRow& row : kDialectRows) {
+    SCOPED_TRACE(row.line);
+    SCOPED_TRACE(std::string(row.rule));
+    const Options language{.blankWhenZero = row.blank};
+    Options gnucobol = language;
+    gnucobol.dialect = Dialect::kGnuCobol31;
+    EXPECT_EQ(Picture(row.picture, language).Edit(row.value), row.language);
+    const Picture compiled(row.picture, gnucobol);
+    EXPECT_EQ(compiled.Edit(row.value), row.gnucobol);
+    // A sending item's digits go through the same rules.
+    const bool negative = row.value.front() == '-';
+    const std::string_view digits = row.value.substr(negative ? 1 : 0);
+    const std::size_t point = std::min(digits.find('.'), digits.size());
+    std::string out(compiled.Width(), '?');
+    EditStatus status;
+    compiled.EditDigits(digits.substr(0, point), digits.substr(std::min(point + 1, digits.size())),
+                        negative, out.data(), status);
+    EXPECT_EQ(out, row.gnucobol);
+  }
+}
+
+// The dialect is the compiled picture's: its copies keep it, and the
+// language's rules stay the default.
+TEST(CobolPicture, GnuCobol31IsTheOptionsDialect) {
+  const Picture gnucobol("-$999", {.dialect = Dialect::kGnuCobol31});
+  const Picture copy = gnucobol;
+  EXPECT_EQ(copy.Edit("1234"), "- 234");
+  EXPECT_EQ(Picture("-$999").Edit("1234"), " $234");
+  EXPECT_EQ(Edit("1234", "-$999", {.dialect = Dialect::kGnuCobol31}).text, "- 234");
+  EXPECT_EQ(EditUtf8("1234", "-\\999", {.dialect = Dialect::kGnuCobol31}).text, "- 234");
 }
 
 }  // namespace
