@@ -725,18 +725,32 @@ template <bool kMayHoldNul>
   return picture.raw.EditTo(v, out, status);
 }
 
+// SameInUtf8 of the value of rvnumedit_pattern_edit, all of it inline: left
+// to itself, the compiler calls it out of line there once the unit holds
+// the batches too.
+[[gnu::flatten]] inline bool ValueSameInUtf8(std::string_view value) {
+  return Cp932::detail::SameInUtf8(value);
+}
+
+// SameInUtf8 for the batches, out of line: a call a batch, or a value's
+// when the batch as a whole is not plain, so that the single edits keep
+// their one look inline.
+[[gnu::noinline]] bool BatchSameInUtf8(std::string_view text) {
+  return Cp932::detail::SameInUtf8(text);
+}
+
 // Whether every result of a batch whose values are `all` is bytes that are
 // their own UTF-8 form, or raw bytes: a raw pattern, or a plain UTF-8 one
 // and values all ASCII without the yen sign (stored bytes, which no result
 // shows, whatever they are).
 bool PlainResults(const rvnumedit_pattern& pattern, std::string_view all) {
-  return !pattern.utf8 || (pattern.plain && Cp932::detail::SameInUtf8(all));
+  return !pattern.utf8 || (pattern.plain && BatchSameInUtf8(all));
 }
 bool PlainResults(const rvnumedit_cobol_picture& picture, std::string_view all) {
   if (picture.sending && picture.form == RV_COM6B::Cobol::ValueForm::kBytes) {
     return !picture.utf8 || picture.plain;
   }
-  return !picture.utf8 || (picture.plain && Cp932::detail::SameInUtf8(all));
+  return !picture.utf8 || (picture.plain && BatchSameInUtf8(all));
 }
 
 // The checks of a batch's values before any is edited; false with the
@@ -760,7 +774,8 @@ bool BatchBytes(const char* values, std::size_t values_length, std::string_view&
 // ended by a NUL; each a record of the sending item's size; each of its own
 // length. Check() refuses a batch that is not `count` such values (false,
 // with the error set) and gives every byte of it; Next() gives value i, in
-// turn from the first.
+// turn from the first; kMayHoldNul says whether a text value may hold a NUL
+// (a record, which is no text, is edited as it is).
 class NulEnded {
  public:
   static constexpr bool kMayHoldNul = false;
@@ -790,7 +805,6 @@ class NulEnded {
 
 class Records {
  public:
-  static constexpr bool kMayHoldNul = true;
   Records(const char* values, std::size_t values_length, std::size_t size)
       : next_(values), length_(values_length), size_(size) {}
   bool Check(std::size_t count, std::string_view& all, rvnumedit_error* error) const {
@@ -866,7 +880,7 @@ std::size_t EditEach(const Compiled& compiled, Values values, std::size_t count,
     const std::string_view v = values.Next(i);
     const std::size_t room = capacity - written;
     // The common case in the loop itself.
-    if (width < room && (asIs || (compiled.plain && Cp932::detail::SameInUtf8(v)))) {
+    if (width < room && (asIs || (compiled.plain && BatchSameInUtf8(v)))) {
       EditStatus s;
       bool edited = false;
       if constexpr (std::is_same_v<Values, Records>) {
@@ -1070,7 +1084,7 @@ size_t rvnumedit_pattern_edit(const rvnumedit_pattern* pattern, const char* valu
   if (pattern != nullptr && View(value, value_length, v) && out != nullptr) {
     const std::size_t width = pattern->width;
     // A result with no byte to show otherwise in UTF-8, or with room for it.
-    const bool asIs = !pattern->utf8 || (pattern->plain && Cp932::detail::SameInUtf8(v));
+    const bool asIs = !pattern->utf8 || (pattern->plain && ValueSameInUtf8(v));
     if (asIs ? width <= capacity : pattern->utf8 && PlainUtf8(v, width, capacity)) {
       // EditTo reads all of a value that overlaps `out` before it writes;
       // the NUL, which may fall on the value, comes after.
