@@ -123,7 +123,8 @@ struct DialectEdit {
   int digitsFrom = 0;
   int digitColumns = 0;
   int nulColumn = -1;
-  int asWritten = -1;  // the lead sign shown as written, its column
+  int valuePlaces = 0;  // the item's places, 10^-1 down: zero when all are
+  int asWritten = -1;   // the lead sign shown as written, its column
   char asWrittenChar = 0;
   int blankFrom = -1;                      // a fixed currency that shows a space once
   int blankTo = -1;                        // the digits reach it: its columns

@@ -231,9 +231,8 @@ void Picture::EditDialect(std::string_view integer, std::string_view fraction, b
   if (d.digitColumns > 0) {
     // Digits from 10^digitsFrom down, one a column, but the integer's.
     bool nonZero = false;
-    for (int i = 0; i < d.digitColumns; ++i) {
-      const int exp = d.digitsFrom - i;
-      nonZero |= exp < 0 && DigitAt(integer, fraction, exp) != '0';
+    for (int exp = -1; exp >= -d.valuePlaces; --exp) {
+      nonZero |= DigitAt(integer, fraction, exp) != '0';
     }
     if (zeroIsBlank_ && !nonZero) {
       FillShort(out, ' ', width);

@@ -748,6 +748,7 @@ struct PictureCompiler {
           (signAt == n - 1 || (currencies == 1 && currencyAt > lastDigit))) {
         d->digitsFrom = static_cast<int>(leftP) - 1;
         d->digitColumns = static_cast<int>(std::min(width, leftP + fracDigits));
+        d->valuePlaces = static_cast<int>(leftP + fracDigits);
         const std::size_t after = fracDigits;  // the column of the first symbol after the digits
         if (fracDigits < leftP && after < width &&
             (out.cells_[after].op == kText || out.cells_[after].op == kPlus ||
