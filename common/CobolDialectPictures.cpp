@@ -12,6 +12,7 @@ namespace RV_COM6B::Cobol::detail {
 namespace {
 
 using Symbols = std::span<const PictureSymbol>;
+using Step = DialectPictureRule::Step;
 
 bool IsSign(char kind) { return kind == '+' || kind == '-' || kind == 'C' || kind == 'D'; }
 bool IsInsertion(char kind) { return kind == 'B' || kind == '0' || kind == '/' || kind == ','; }
@@ -51,11 +52,71 @@ Shape ShapeOf(Symbols s) {
   return shape;
 }
 
-// What cobc calls the symbol `y` when a symbol cannot follow it.
-std::string Follows(const PictureSymbol& y) {
-  if (y.kind == 'B' || y.kind == '0' || y.kind == '/') return "B, 0 or /";
-  if (y.kind == 'V') return "V";
-  return std::string(1, y.text);
+// What cobc names a symbol that another cannot follow, and where that name
+// stands in its order of names (the order of the columns of the language's
+// chart of which symbols may precede which): cobc names the first of the
+// symbols left of the one at fault that the one at fault cannot follow.
+struct Seen {
+  int rank;
+  std::string name;
+};
+
+Seen SeenAs(Symbols s, std::size_t i, const Shape& shape) {
+  const PictureSymbol& y = s[i];
+  const bool beforePoint = i < shape.point;
+  const std::string side = beforePoint ? "before" : "after";
+  switch (y.kind) {
+    case 'B':
+    case '0':
+    case '/': return {0, "B, 0 or /"};
+    case ',': return {1, std::string(1, y.text)};
+    case '.': return {2, std::string(1, y.text)};
+    case 'C':
+    case 'D': return {5, "CR or DB"};
+    case 'Z':
+    case '*': return {beforePoint ? 8 : 9, "a Z or * which is " + side + " the decimal point"};
+    case '9': return {14, "9"};
+    case 'V': return {17, "V"};
+    case 'P': return {beforePoint ? 18 : 19, "a P which is " + side + " the decimal point"};
+    default: break;
+  }
+  // '+', '-' and '$': fixed, or in a floating string (once two of them
+  // stand left of the decimal point).
+  const bool currency = y.kind == '$';
+  const auto before = std::count_if(s.begin(), s.begin() + static_cast<std::ptrdiff_t>(shape.point),
+                                    [&](const auto& z) { return z.kind == y.kind; });
+  if (y.kind == shape.floating && before >= 2) {
+    return {(currency ? 12 : 10) + (beforePoint ? 0 : 1),
+            currency ? "a floating currency symbol string which is " + side + " the decimal point"
+                     : "a floating +/- string which is " + side + " the decimal point"};
+  }
+  const bool leading =
+      beforePoint &&
+      std::none_of(s.begin(), s.begin() + static_cast<std::ptrdiff_t>(i),
+                   [](const auto& z) { return z.kind == '9' || z.kind == 'Z' || z.kind == '*'; });
+  if (currency) {
+    return leading ? Seen{6, "a leading currency symbol"} : Seen{7, "a trailing currency symbol"};
+  }
+  return leading ? Seen{3, "a leading +/- sign"} : Seen{4, "a trailing +/- sign"};
+}
+
+// "a leading currency symbol" or "a leading +/- sign" (`what`) at `at`
+// cannot follow the first of what stands left of it; a leading currency
+// symbol may follow a leading sign, and of its own kind there is one (in
+// that order of names).
+std::string CannotFollow(Symbols s, std::size_t at, const Shape& shape, std::string_view what) {
+  const bool currency = what.find("currency") != std::string_view::npos;
+  std::optional<Seen> first;
+  for (std::size_t i = 0; i < at; ++i) {
+    Seen seen = SeenAs(s, i, shape);
+    if (currency && seen.rank == 3) continue;
+    if (!first || seen.rank < first->rank) first = std::move(seen);
+  }
+  // One of its own kind is a second of them.
+  if (first && first->rank == (currency ? 6 : 3)) {
+    return std::string(what) + " may only occur once in a PICTURE string";
+  }
+  return std::string(what) + " cannot follow " + (first ? first->name : "nothing");
 }
 
 PictureProblem Refuse(const PictureSymbol& at, std::string_view reason) {
@@ -131,6 +192,21 @@ std::optional<PictureProblem> CurrencyAfterFloatingSign(const ReadPicture& pictu
   const auto sign =
       std::find_if(s.begin(), s.end(), [&](const auto& y) { return y.kind == shape.floating; });
   if (static_cast<std::size_t>(sign - s.begin()) > shape.currency) return std::nullopt;
+  // With it, a sign symbol past the decimal point is taken for a leading
+  // one ("--.--$"), where two stand left of the point (with one, see
+  // OneFloatingSymbolBeforePoint).
+  const auto end = s.begin() + static_cast<std::ptrdiff_t>(shape.currency);
+  const auto point = s.begin() + static_cast<std::ptrdiff_t>(std::min(shape.point, shape.n));
+  if (shape.point < shape.currency && std::count_if(s.begin(), point, [&](const auto& y) {
+                                        return y.kind == shape.floating;
+                                      }) >= 2) {
+    const auto at = std::find_if(s.begin() + static_cast<std::ptrdiff_t>(shape.point), end,
+                                 [&](const auto& y) { return y.kind == shape.floating; });
+    if (at != end) {
+      return Refuse(*at, CannotFollow(s, static_cast<std::size_t>(at - s.begin()), shape,
+                                      "a leading +/- sign"));
+    }
+  }
   return Refuse(s[shape.currency],
                 "a trailing currency symbol cannot follow a floating +/- string which is before "
                 "the decimal point");
@@ -148,10 +224,11 @@ std::optional<PictureProblem> FloatingCurrencyPastPointWithSign(const ReadPictur
   const auto past = std::find_if(s.begin() + static_cast<std::ptrdiff_t>(shape.point), s.end(),
                                  [](const auto& y) { return y.kind == '$'; });
   if (past == s.end()) return std::nullopt;
-  // Unless the string's last symbol stands right before the sign, the
-  // first one past the point is taken for a leading currency symbol.
-  if (s[s.size() - 2].kind != '$') {
-    return Refuse(*past, "a leading currency symbol cannot follow " + Follows(*(past - 1)));
+  // Unless its symbols past the point stand together right before the
+  // sign, the first of them is taken for a leading currency symbol.
+  if (!std::all_of(past, s.end() - 1, [](const auto& y) { return y.kind == '$'; })) {
+    return Refuse(*past, CannotFollow(s, static_cast<std::size_t>(past - s.begin()), shape,
+                                      "a leading currency symbol"));
   }
   return Refuse(*past,
                 "a trailing currency symbol cannot follow a floating currency symbol string "
@@ -167,6 +244,14 @@ std::optional<PictureProblem> OneFloatingSymbolBeforePoint(const ReadPicture& pi
   const auto point = s.begin() + static_cast<std::ptrdiff_t>(shape.point);
   const auto is = [&](const auto& y) { return y.kind == shape.floating; };
   if (std::count_if(s.begin(), point, is) != 1) return std::nullopt;
+  const std::string what =
+      shape.floating == '$' ? "a leading currency symbol" : "a leading +/- sign";
+  // The one left of the point is a leading symbol, which may follow
+  // nothing (a currency symbol a leading sign).
+  const auto lone = std::find_if(s.begin(), point, is);
+  const std::size_t at = static_cast<std::size_t>(lone - s.begin());
+  const bool afterSign = shape.floating == '$' && at == 1 && (s[0].kind == '+' || s[0].kind == '-');
+  if (at > 0 && !afterSign) return Refuse(*lone, CannotFollow(s, at, shape, what));
   const auto after = std::count_if(point, s.end(), is);
   const auto first = std::find_if(point, s.end(), is);
   if (first == s.end()) return std::nullopt;
@@ -180,9 +265,9 @@ std::optional<PictureProblem> OneFloatingSymbolBeforePoint(const ReadPicture& pi
                       (IsInsertion(next->kind) && std::all_of(next, s.end(), [&](const auto& y) {
                          return y.text == next->text;
                        }))));
-  const std::string what = shape.floating == '$' ? "currency symbol" : "+/- sign";
   if (after == 1 && !last) {
-    return Refuse(*first, "a leading " + what + " cannot follow " + Follows(*(first - 1)));
+    return Refuse(*first,
+                  CannotFollow(s, static_cast<std::size_t>(first - s.begin()), shape, what));
   }
   if (shape.floating == '$') {
     return Refuse(*first, after == 1 ? "a trailing currency symbol cannot follow a leading "
@@ -207,8 +292,7 @@ std::optional<PictureProblem> CurrencySymbolsApart(const ReadPicture& picture) {
     if (k == '9' || k == 'Z' || k == '*' || k == 'P') return std::nullopt;
     if (k == '$' && i + 1 < s.size() && s[i + 1].kind == '$') return std::nullopt;
   }
-  // cobc finds it at the end of the picture.
-  return Refuse(s.back(),
+  return Refuse(s[shape.currency],
                 "PICTURE string must contain at least one of the set A, N, X, Z, 1, 9 and *; or "
                 "at least two of the set +, - and the currency symbol");
 }
@@ -245,15 +329,15 @@ std::optional<PictureProblem> NumericOver38Digits(const ReadPicture& picture) {
 }
 
 constexpr std::array<DialectPictureRule, 9> kGnuCobol31Rules{{
-    {"lower-case-currency-sign", LowerCaseCurrencySign, true},
-    {"p-at-an-end", PAtAnEnd},
+    {"lower-case-currency-sign", LowerCaseCurrencySign, Step::kReading},
+    {"p-at-an-end", PAtAnEnd, Step::kReading},
+    {"currency-symbols-apart", CurrencySymbolsApart, Step::kCounting},
     {"suppression-after-leading-p", SuppressionAfterLeadingP},
     {"currency-after-one-symbol", CurrencyAfterOneSymbol},
     {"currency-after-floating-sign", CurrencyAfterFloatingSign},
     {"one-floating-symbol-before-point", OneFloatingSymbolBeforePoint},
     {"floating-currency-past-point-with-sign", FloatingCurrencyPastPointWithSign},
-    {"currency-symbols-apart", CurrencySymbolsApart},
-    {"numeric-over-38-digits", NumericOver38Digits},
+    {"numeric-over-38-digits", NumericOver38Digits, Step::kItem},
 }};
 
 }  // namespace
@@ -264,13 +348,17 @@ std::span<const DialectPictureRule> DialectPictureRules(Dialect dialect) {
 }
 
 std::optional<PictureProblem> DialectRefusal(const ReadPicture& picture) {
-  std::optional<PictureProblem> leftmost;
+  std::optional<PictureProblem> first;
+  DialectPictureRule::Step step = DialectPictureRule::Step::kOrder;
   for (const DialectPictureRule& rule : DialectPictureRules(picture.options.dialect)) {
     std::optional<PictureProblem> problem = rule.refusal(picture);
-    if (problem && rule.reading) return problem;
-    if (problem && (!leftmost || problem->column < leftmost->column)) leftmost = std::move(problem);
+    if (problem &&
+        (!first || rule.step < step || (rule.step == step && problem->column < first->column))) {
+      first = std::move(problem);
+      step = rule.step;
+    }
   }
-  return leftmost;
+  return first;
 }
 
 std::optional<std::string> DialectOptionsRefusal(const Options& options) {

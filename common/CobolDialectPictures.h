@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -36,17 +37,23 @@ struct ReadPicture {
 struct DialectPictureRule {
   std::string_view name;
   std::optional<PictureProblem> (*refusal)(const ReadPicture& picture);
-  /// Whether the compiler finds the breach as it reads the symbols, before
-  /// it holds them against one another: then it is the reason given.
-  bool reading = false;
+  /// When the compiler finds the breach: a compiler reports what it finds
+  /// first, and of one step the leftmost.
+  enum class Step : std::uint8_t {
+    kReading,   // as it reads each symbol
+    kCounting,  // once it has counted the symbols
+    kOrder,     // as it holds each symbol against the one before
+    kItem,      // as it makes the item
+  } step = Step::kOrder;
 };
 
 /// The rules of `dialect`; none for the language's own.
 std::span<const DialectPictureRule> DialectPictureRules(Dialect dialect);
 
-/// Why `picture.options.dialect` refuses a picture the language takes: a breach found in reading,
-/// else the one that stands leftmost, as a compiler reports them left to right (the first of the
-/// table at one column); std::nullopt when it takes the picture.
+/// Why `picture.options.dialect` refuses a picture the language takes:
+/// the breach of its rules found at the earliest step, of one step the
+/// leftmost (the first of the table at one column); std::nullopt when it
+/// takes the picture.
 std::optional<PictureProblem> DialectRefusal(const ReadPicture& picture);
 
 /// Why `options.dialect` refuses `options` though the language takes them,

@@ -522,6 +522,11 @@ TEST(CobolPicture, GnuCobol31RefusesWhatItsCompilerRefuses) {
            Row{__LINE__, "--B9.99$", 8,
                "a trailing currency symbol cannot follow a floating +/- string which is before "
                "the decimal point"},
+           // ... whose symbols past the point are then leading signs.
+           Row{__LINE__, "--.--$", 4, "a leading +/- sign cannot follow ."},
+           Row{__LINE__, "++V++$", 4,
+               "a leading +/- sign cannot follow a floating +/- string which is before the "
+               "decimal point"},
            // A floating string with one symbol left of the point; past it
            // one symbol is a trailing one, or a leading one with more after.
            Row{__LINE__, "$.$$", 3,
@@ -532,16 +537,20 @@ TEST(CobolPicture, GnuCobol31RefusesWhatItsCompilerRefuses) {
                "+/- sign"},
            Row{__LINE__, "+.+", 3, "a trailing +/- sign cannot follow a leading +/- sign"},
            Row{__LINE__, "+.+$", 3, "a leading +/- sign cannot follow ."},
-           Row{__LINE__, "$.$BB", 3,
-               "a trailing currency symbol cannot follow a leading currency symbol"},
-           Row{__LINE__, "$.$B/", 3, "a leading currency symbol cannot follow ."},
-           Row{__LINE__, "$,$B/", 3, "a leading currency symbol cannot follow ,", kComma},
+           // A leading symbol is named with the first, in the order of the
+           // language's chart of precedence, of the symbols before it.
+           Row{__LINE__, "+,+$", 3, "a leading +/- sign cannot follow ,", kComma},
+           Row{__LINE__, "+0V+B", 4, "a leading +/- sign cannot follow B, 0 or /"},
+           Row{__LINE__, "+V+,B", 3, "a leading +/- sign may only occur once in a PICTURE string"},
+           Row{__LINE__, "$+.++", 2, "a leading +/- sign cannot follow a leading currency symbol"},
            // A floating currency string past the point, then a sign.
            Row{__LINE__, "$$$.$$CR", 5, kTrailingCurrencyAfterFloat},
            Row{__LINE__, "$$$.$$B+", 5, "a leading currency symbol cannot follow ."},
            // Only a floating currency string, no two of its symbols together.
-           Row{__LINE__, "$,$", 3, kMustContain},
-           Row{__LINE__, "$B$B$", 5, kMustContain},
+           // cobc counts them before it holds the symbols against each other.
+           Row{__LINE__, "$,$", 1, kMustContain},
+           Row{__LINE__, "$B$B$", 1, kMustContain},
+           Row{__LINE__, "$.$BB", 1, kMustContain},
            // A numeric item (9, V and P) of more than 38 digits.
            Row{__LINE__, "9(39)", 1, "numeric field cannot be larger than 38 digits"},
            Row{__LINE__, "9(30)P(9)", 6, "numeric field cannot be larger than 38 digits"},

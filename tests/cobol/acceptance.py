@@ -12,7 +12,7 @@ line, compiles them with cobc -fsyntax-only (which names the line of each
 error), asks the library (cobol_accept) whether it compiles each under the
 dialect of GnuCOBOL 3.1, and fails on any picture the two do not both take
 or both refuse. Where the library refuses a picture by one of the dialect's
-own rules, its reason must be one of cobc's messages for that item.
+own rules, its reason must be cobc's first message for that item.
 
 With --dialect standard it holds the language's rules against cobc
 instead, and prints where they part (the dialect's rules come from there).
@@ -396,7 +396,7 @@ def main():
             refused += 1
             reason, mark, _ = mine.partition(DIALECT_MARK)
             reason = reason.split(": ", 2)[-1]
-            if mark and reason not in cob:
+            if mark and reason != cob[0]:
                 wrong_reason.append((case, cob, mine))
         elif cob:
             only_cobc.append((case, cob, mine))
@@ -407,7 +407,7 @@ def main():
     print(f"{len(cases)} pictures under the {args.dialect} rules: {both} compiled by both, "
           f"{refused} refused by both, {len(only_cobc)} refused by cobc alone, "
           f"{len(only_ours)} refused by the library alone, {len(wrong_reason)} refused by the "
-          f"dialect for another reason than cobc's")
+          f"dialect for another reason than cobc's first")
     for name, n in known.items():
         print(f"  {n:6}  compiled by cobc alone, known: {name}")
     for title, rows in (("refused by cobc alone", only_cobc),
