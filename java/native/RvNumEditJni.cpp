@@ -946,6 +946,23 @@ JNIEXPORT jbyteArray JNICALL Java_rvnumedit_Native_editManyRaw(JNIEnv* env, jcla
   });
 }
 
+JNIEXPORT jbyteArray JNICALL Java_rvnumedit_Native_editManyRecords(JNIEnv* env, jclass,
+                                                                   jlong handle, jbyteArray bytes,
+                                                                   jintArray ends, jint count,
+                                                                   jint base, jintArray resultEnds,
+                                                                   jbyteArray statuses) {
+  return Guarded(env, [&]() -> jbyteArray {
+    if (!Given(env, bytes) || !Given(env, ends) || !Given(env, resultEnds)) return nullptr;
+    std::vector<jint> end;
+    if (!ReadEnds(env, ends, count, env->GetArrayLength(bytes), end)) return nullptr;
+    // Stored records, each with its length, under a picture of UTF-8, whose
+    // results take up to 3 bytes a column.
+    const Batch<jbyteArray, jbyte> batch{env, bytes, end};
+    return EditBatch(env, handle, kCobol, batch, static_cast<std::size_t>(count), base,
+                     3 * Width(handle, kCobol) + 1, resultEnds, statuses);
+  });
+}
+
 JNIEXPORT jboolean JNICALL Java_rvnumedit_Native_isPlainNumber(JNIEnv* env, jclass, jstring value) {
   return Guarded(env, [&]() -> jboolean {
     if (!Given(env, value)) return JNI_FALSE;

@@ -50,11 +50,11 @@ public abstract sealed class Compiled<T> implements AutoCloseable
   private final long handle;
   private final int width;
   // Whether the values are stored records, byte[] whatever the type of the
-  // text; whether they are edited one at a time (under a String picture:
-  // a byte[] picture's batch takes them as its values, each with its
-  // length); and why a number is no value, or null when it is one.
+  // text; whether they are of another type than it (under a String
+  // picture: a byte[] picture's batch takes them as its values); and why a
+  // number is no value, or null when it is one.
   private final boolean records;
-  private final boolean recordsOneByOne;
+  private final boolean foreignRecords;
   private final String noNumbers;
   // The edits in progress: the last to end after close() frees the form.
   private final InUse inUse;
@@ -78,7 +78,7 @@ public abstract sealed class Compiled<T> implements AutoCloseable
     this.noun = noun;
     this.text = kind.copy(Objects.requireNonNull(text, noun));
     records = options != null && options.records();
-    recordsOneByOne = records && kind != Kind.BYTES;
+    foreignRecords = records && kind != Kind.BYTES;
     noNumbers =
         options == null || options.numbers()
             ? null
@@ -172,32 +172,29 @@ public abstract sealed class Compiled<T> implements AutoCloseable
   }
 
   /**
-   * The edits of stored records, each by itself, in order; each status at
-   * statuses[i] when not null. A value that is not a byte[] is refused by
-   * its place.
+   * The edits of stored records, in order, in one call into the library (one
+   * for each block of them); each status at statuses[i] when not null. A
+   * value that is not a byte[] is refused by its place.
    */
   final T[] editRecords(Object[] given, byte[] statuses) {
-    T[] results = kind.newArray(given.length);
-    byte[] status = new byte[1];
-    for (int i = 0; i < given.length; ++i) {
-      if (given[i] == null) {
-        throw new NullPointerException("item " + i + " is null");
+    int token = enter();
+    try {
+      Kind.Block<T> block = kind.records(handle, width, given.length, statuses);
+      for (int i = 0; i < given.length; ++i) {
+        if (given[i] == null) {
+          throw new NullPointerException("item " + i + " is null");
+        }
+        if (!(given[i] instanceof byte[] record)) {
+          throw new IllegalArgumentException(
+              "item " + i + ": a " + given[i].getClass().getName() + " is no value under stored"
+                  + " raw: give the record's bytes, a byte[]");
+        }
+        block.record(record);
       }
-      if (!(given[i] instanceof byte[] record)) {
-        throw new IllegalArgumentException(
-            "item " + i + ": a " + given[i].getClass().getName() + " is no value under stored"
-                + " raw: give the record's bytes, a byte[]");
-      }
-      try {
-        results[i] = editRecord(record, status);
-      } catch (RvNumEditException e) {
-        throw new RvNumEditException(e.code(), "item " + i + ": " + e.getMessage(), i);
-      }
-      if (statuses != null) {
-        statuses[i] = status[0];
-      }
+      return block.finish();
+    } finally {
+      inUse.leave(token);
     }
-    return results;
   }
 
   private Edited<T> editedText(T value) {
@@ -318,7 +315,7 @@ public abstract sealed class Compiled<T> implements AutoCloseable
    */
   public final T[] editMany(T[] values) {
     Objects.requireNonNull(values, "values");
-    if (recordsOneByOne) {
+    if (foreignRecords) {
       return editRecords(values, null);
     }
     return editValues(values.length, (block, i) -> block.text(values[i], i), null);
@@ -395,7 +392,7 @@ public abstract sealed class Compiled<T> implements AutoCloseable
    */
   public final List<T> editMany(List<?> values) {
     Object[] given = values.toArray();
-    if (recordsOneByOne) {
+    if (foreignRecords) {
       return new ArrayList<>(Arrays.asList(editRecords(given, null)));
     }
     return new ArrayList<>(
@@ -418,7 +415,7 @@ public abstract sealed class Compiled<T> implements AutoCloseable
     Object[] given = values.toArray();
     byte[] statuses = new byte[given.length];
     T[] results =
-        recordsOneByOne
+        foreignRecords
             ? editRecords(given, statuses)
             : editValues(
                 given.length, (block, i) -> kind.add(block, given[i], noun, i, noNumbers), statuses);

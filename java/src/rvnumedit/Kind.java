@@ -73,6 +73,9 @@ abstract sealed class Kind<T> {
   /** A block of a batch, for the calls of the library's batch edit. */
   abstract Block<T> block(long handle, int engine, int width, int count, byte[] statuses);
 
+  /** A block of a batch of stored records under a compiled picture of this type. */
+  abstract Block<T> records(long handle, int width, int count, byte[] statuses);
+
   /** How a batch's value i goes into its block. */
   @FunctionalInterface
   interface Adder<T> {
@@ -174,6 +177,11 @@ abstract sealed class Kind<T> {
     /** Adds a whole number by its digits. */
     void integer(long value) {
       ascii(Long.toString(value));
+    }
+
+    /** Adds a stored record's bytes, with its length. */
+    void record(byte[] value) {
+      throw new IllegalStateException("rvnumedit: a record in a batch of texts");
     }
 
     /** Edits the block's values in one call into results[first, first + count). */
@@ -305,6 +313,11 @@ abstract sealed class Kind<T> {
     @Override
     Block<String> block(long handle, int engine, int width, int count, byte[] statuses) {
       return new Utf16Block(handle, engine, width, count, statuses);
+    }
+
+    @Override
+    Block<String> records(long handle, int width, int count, byte[] statuses) {
+      return new RecordBlock(handle, width, count, statuses);
     }
   }
 
@@ -444,6 +457,11 @@ abstract sealed class Kind<T> {
     Block<byte[]> block(long handle, int engine, int width, int count, byte[] statuses) {
       return new Cp932Block(handle, engine, width, count, statuses);
     }
+
+    @Override
+    Block<byte[]> records(long handle, int width, int count, byte[] statuses) {
+      return new Cp932Block(handle, Native.COBOL, width, count, statuses);
+    }
   }
 
   /** A block of code page 932 bytes. */
@@ -476,12 +494,71 @@ abstract sealed class Kind<T> {
     }
 
     @Override
+    void record(byte[] value) {
+      write(value);
+      ended();
+    }
+
+    @Override
     void edit() {
       byte[] out =
           Native.editManyRaw(handle, engine, bytes, ends, count, first, resultEnds, statuses);
       int start = 0;
       for (int i = 0; i < count; ++i) {
         results[first + i] = Arrays.copyOfRange(out, start, resultEnds[i]);
+        start = resultEnds[i] + 1;
+      }
+    }
+
+    @Override
+    void clear() {
+      length = 0;
+    }
+  }
+
+  /**
+   * A block of stored records, code page 932 bytes each with its length,
+   * under a compiled picture of a String, whose results are Strings.
+   */
+  private static final class RecordBlock extends Block<String> {
+    private byte[] bytes = new byte[256];
+    private int length;
+
+    RecordBlock(long handle, int width, int total, byte[] statuses) {
+      super(STRING, handle, Native.COBOL, width, total, statuses);
+    }
+
+    @Override
+    int length() {
+      return length;
+    }
+
+    @Override
+    void write(String value) {
+      throw new IllegalStateException("rvnumedit: a String in a batch of records");
+    }
+
+    @Override
+    void ascii(String digits) {
+      throw new IllegalStateException("rvnumedit: a number in a batch of records");
+    }
+
+    @Override
+    void record(byte[] value) {
+      if (bytes.length - length < value.length) {
+        bytes = Arrays.copyOf(bytes, Math.max(2 * bytes.length, length + value.length));
+      }
+      System.arraycopy(value, 0, bytes, length, value.length);
+      length += value.length;
+      ended();
+    }
+
+    @Override
+    void edit() {
+      byte[] out = Native.editManyRecords(handle, bytes, ends, count, first, resultEnds, statuses);
+      int start = 0;
+      for (int i = 0; i < count; ++i) {
+        results[first + i] = new String(out, start, resultEnds[i] - start, UTF_8);
         start = resultEnds[i] + 1;
       }
     }

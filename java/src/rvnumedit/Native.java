@@ -114,6 +114,14 @@ final class Native {
       int[] resultEnds,
       byte[] statuses);
 
+  /**
+   * {@link #editManyRaw} of stored records under a compiled picture of a
+   * String: their results are UTF-8.
+   */
+  static native byte[] editManyRecords(
+      long handle, byte[] bytes, int[] ends, int count, int base, int[] resultEnds,
+      byte[] statuses);
+
   static native boolean isPlainNumber(String value);
 
   static native boolean isPlainNumberRaw(byte[] value);

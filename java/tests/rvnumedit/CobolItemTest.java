@@ -241,12 +241,31 @@ class CobolItemTest {
     for (int i = 0; i < 300; ++i) {
       records.add(HEX.parseHex(String.format("%07d%c", i * 7919 % 9999999, "CDF".charAt(i % 3))));
     }
+    int values = Kind.blockValues;
+    int chars = Kind.blockChars;
+    try {
+      // In one block, and in blocks of 7 records or 40 bytes.
+      for (int small = 0; small < 2; ++small) {
+        Kind.blockValues = small == 0 ? values : 7;
+        Kind.blockChars = small == 0 ? chars : 40;
+        editRecordsInBatches(packed, records);
+      }
+    } finally {
+      Kind.blockValues = values;
+      Kind.blockChars = chars;
+    }
+  }
+
+  private static void editRecordsInBatches(CobolOptions packed, List<byte[]> records) {
     try (CobolPicture picture = new CobolPicture("¥¥¥,¥¥¥,¥¥9.99CR", packed);
         RawCobolPicture raw = new RawCobolPicture(latin1("-Z,ZZZ,ZZ9.99"), packed)) {
       String[] texts = picture.editMany(records.toArray(new byte[0][]));
+      List<Edited<String>> edited = picture.editManyWithStatus(records);
       byte[][] rawTexts = raw.editMany(records.toArray(new byte[0][]));
       for (int i = 0; i < records.size(); ++i) {
-        assertEquals(picture.edit(records.get(i)), texts[i]);
+        Edited<String> one = picture.editWithStatus(records.get(i));
+        assertEquals(one.text(), texts[i]);
+        assertEquals(one, edited.get(i));
         assertArrayEquals(raw.edit(records.get(i)), rawTexts[i]);
         assertEquals(RvNumEdit.cobolEdit(records.get(i), "-Z,ZZZ,ZZ9.99", packed),
             new String(rawTexts[i], ISO_8859_1));
