@@ -4,7 +4,11 @@
 // pictures of the same width (the routine's ZZZ,ZZ9.99 and its COBOL twin),
 // over the same values, as a ratio in CPU time; and the same values read
 // from an old record's stored bytes (a DISPLAY and a PACKED-DECIMAL sending
-// item) and edited, over the compiled edit of their decimal texts.
+// item) and edited, over the compiled edit of their decimal texts; and the
+// compiled edit under GnuCOBOL 3.1's dialect over the language's: on
+// ZZZ,ZZ9.99, which the dialect edits as the language does, and on
+// -$ZZZ,ZZ9.99, where its rules act (the sign shown as written, the digits
+// the sign and the currency symbol hold).
 // Repetitions run interleaved; the ratio is the median over them, with its
 // range.
 //
@@ -53,8 +57,8 @@ void BM_RoutineEditTo(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(kValues.size()));
 }
 
-void BM_CobolEditTo(benchmark::State& state) {
-  const RV_COM6B::Cobol::Picture picture(kPicture);
+void CobolEditTo(benchmark::State& state, std::string_view text, RV_COM6B::Cobol::Dialect dialect) {
+  const RV_COM6B::Cobol::Picture picture(text, {.dialect = dialect});
   char out[16];
   for (auto _ : state) {
     for (const std::string_view value : kValues) {
@@ -64,6 +68,19 @@ void BM_CobolEditTo(benchmark::State& state) {
     }
   }
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(kValues.size()));
+}
+
+using RV_COM6B::Cobol::Dialect;
+void BM_CobolEditTo(benchmark::State& state) { CobolEditTo(state, kPicture, Dialect::kStandard); }
+void BM_CobolDialectEditTo(benchmark::State& state) {
+  CobolEditTo(state, kPicture, Dialect::kGnuCobol31);
+}
+constexpr std::string_view kSignedPicture = "-$ZZZ,ZZ9.99";
+void BM_CobolSignedEditTo(benchmark::State& state) {
+  CobolEditTo(state, kSignedPicture, Dialect::kStandard);
+}
+void BM_CobolSignedDialectEditTo(benchmark::State& state) {
+  CobolEditTo(state, kSignedPicture, Dialect::kGnuCobol31);
 }
 
 // The same eight values as an old record stores them: an S9(6)V99 item,
@@ -203,9 +220,14 @@ int main(int argc, char** argv) {
   return bench::RunWithRatios(argc, argv, 15, bench::Clock::kCpu,
                               {{"BM_RoutineEditTo", BM_RoutineEditTo},
                                {"BM_CobolEditTo", BM_CobolEditTo},
+                               {"BM_CobolDialectEditTo", BM_CobolDialectEditTo},
+                               {"BM_CobolSignedEditTo", BM_CobolSignedEditTo},
+                               {"BM_CobolSignedDialectEditTo", BM_CobolSignedDialectEditTo},
                                {"BM_CobolDisplayItem", BM_CobolDisplayItem},
                                {"BM_CobolPackedItem", BM_CobolPackedItem}},
                               {{"BM_CobolEditTo", "BM_RoutineEditTo", 1.5},
+                               {"BM_CobolDialectEditTo", "BM_CobolEditTo", 1.1},
+                               {"BM_CobolSignedDialectEditTo", "BM_CobolSignedEditTo", 1.1},
                                {"BM_CobolDisplayItem", "BM_CobolEditTo", 1.3},
                                {"BM_CobolPackedItem", "BM_CobolEditTo", 1.3}});
 }

@@ -59,9 +59,9 @@ struct DialectRules {
   /// currency symbol: the first P + (digit positions) columns hold digits,
   /// the first 10^(P-1) and each next one place lower, the value's integer
   /// digits dropped; the picture's other columns follow them, cut at the
-  /// item's width. With fewer digit positions than P, a trailing '+', '-'
-  /// or currency symbol's own column shows a space (the compiler writes a
-  /// NUL).
+  /// item's width. With fewer digit positions than P, and more digits than
+  /// columns, a trailing '+', '-' or currency symbol's own column shows a
+  /// space (the compiler writes a NUL).
   bool leadingPWithSign = false;
   /// widened_by_blank_when_zero: BLANK WHEN ZERO on a picture of only '9'
   /// and V, V included, makes the item one column wider, a '0' at the right

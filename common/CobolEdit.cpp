@@ -224,8 +224,10 @@ char DigitAt(std::string_view integer, std::string_view fraction, int exp) {
 // The edit under a dialect, once the kept digits are in `out`: `first` is
 // the place of the first of them other than '0' (or none). The rules are
 // CobolDialect.h's.
-void Picture::EditDialect(std::string_view integer, std::string_view fraction, bool negativeValue,
-                          char* out, std::size_t first) const {
+[[gnu::always_inline]] inline void Picture::EditDialect(std::string_view integer,
+                                                        std::string_view fraction,
+                                                        bool negativeValue, char* out,
+                                                        std::size_t first) const {
   const detail::DialectEdit& d = *dialect_;
   const std::size_t width = image_.size();
   if (d.digitColumns > 0) {

@@ -750,7 +750,7 @@ struct PictureCompiler {
         d->digitColumns = static_cast<int>(std::min(width, leftP + fracDigits));
         d->valuePlaces = static_cast<int>(leftP + fracDigits);
         const std::size_t after = fracDigits;  // the column of the first symbol after the digits
-        if (fracDigits < leftP && after < width &&
+        if (fracDigits < leftP && leftP + fracDigits > width &&
             (out.cells_[after].op == kText || out.cells_[after].op == kPlus ||
              (out.cells_[after].op == kNeg && out.cells_[after].ch == '-'))) {
           d->nulColumn = static_cast<int>(after);
@@ -786,7 +786,20 @@ struct PictureCompiler {
           }
         }
       }
-      out.dialect_ = std::move(d);
+      // Where the dialect edits the picture as the language does, the
+      // language's edit serves: every common picture keeps its speed.
+      bool same = d->high.empty() && d->low.empty() && d->asWritten < 0 && d->fractionPad.empty() &&
+                  d->shownCurrency < 0 && d->digitColumns == 0 && d->floatHeld < 0 &&
+                  d->fixedBeforeFloat < 0 &&
+                  (out.suppressFrom_ < 0 || d->stopColumn == out.stopColumn_);
+      // Columns from stopAll on are never suppressed.
+      for (std::size_t i = 0; same && i < stopAll; ++i) {
+        same = d->suppressImage[i] ==
+                   (static_cast<int>(i) < out.suppressFrom_ || out.suppressFrom_ < 0 ? out.image_[i]
+                                                                                     : out.fill_) &&
+               (!floating || d->land[i + 1] == i);
+      }
+      if (!same) out.dialect_ = std::move(d);
     }
     return true;
   }
