@@ -295,8 +295,7 @@ std::string Build() {
       "  numedit --lint --cobol Z9Z                     names the rule Z9Z breaks\n"
       "  numedit --cobol --currency-sign F 5 FFF9.99    prints   F5.00\n"
       "  numedit --cobol --from 'S9(3)V99' --stored raw 1234N ZZ9.99-  prints 123.45-\n"
-      "  printf '0012345D\\n' | numedit --cobol --batch --from 'S9(5)V99 COMP-3'\n"
-      "      --stored hex --pattern ZZ,ZZ9.99CR        prints    123.45CR\n";
+      "  numedit --cobol --batch --from 'S9(7) COMP' --stored hex F  F: HEX<TAB>PICTURE\n";
   return text;
 }
 
