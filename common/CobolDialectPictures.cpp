@@ -17,6 +17,13 @@ using Step = DialectPictureRule::Step;
 bool IsSign(char kind) { return kind == '+' || kind == '-' || kind == 'C' || kind == 'D'; }
 bool IsInsertion(char kind) { return kind == 'B' || kind == '0' || kind == '/' || kind == ','; }
 
+// Whether cobc reads `y` as written right after `x`, in one run: out of
+// one repeat count, or with no count between them ("99", "9(2)"; not
+// "9(1)9").
+bool Together(const PictureSymbol& x, const PictureSymbol& y) {
+  return y.column == x.column || y.column == x.column + 1;
+}
+
 // What the rules ask of a picture the language takes.
 struct Shape {
   std::size_t n = 0;
@@ -126,7 +133,8 @@ PictureProblem Refuse(const PictureSymbol& at, std::string_view reason) {
 
 // A P string only at the very start or end of the picture; a V may stand
 // beyond it ("VPP99", "V(1)PP99", "99PPV"; not "99PPV(1)"), no other
-// symbol: not "$PP99", "99PPCR".
+// symbol: not "$PP99", "99PPCR"; and written with a repeat count only on
+// its last P.
 std::optional<PictureProblem> PAtAnEnd(const ReadPicture& picture) {
   const Symbols s = picture.symbols;
   const auto from = std::find_if(s.begin(), s.end(), [](const auto& y) { return y.kind == 'P'; });
@@ -137,7 +145,14 @@ std::optional<PictureProblem> PAtAnEnd(const ReadPicture& picture) {
   // A V after it written alone, without a repeat count.
   const bool fits = before == 0 || (before == 1 && s.front().kind == 'V') || after == 0 ||
                     (after == 1 && s.back().kind == 'V' && s.back().column == picture.text.size());
-  if (fits) return std::nullopt;
+  // A repeat count only on the last P written: "PP(2)9", not "P(2)P9".
+  const auto counted = std::find_if(from, to, [&](const auto& y) {
+    return y.column < picture.text.size() && picture.text[y.column] == '(';
+  });
+  const bool lastCounted = counted == to || std::all_of(counted, to, [&](const auto& y) {
+                             return y.column == counted->column;
+                           });
+  if (fits && lastCounted) return std::nullopt;
   return Refuse(*from, "P must be at start or end of PICTURE string");
 }
 
@@ -155,8 +170,8 @@ std::optional<PictureProblem> SuppressionAfterLeadingP(const ReadPicture& pictur
 }
 
 // A currency symbol at the right end (before a trailing sign if any) after
-// nothing but one symbol repeated is taken for a leading one: "999$",
-// "ZZ$CR", "+++$"; "9B9$" and "+Z$" are taken.
+// nothing but one run of one symbol is taken for a leading one: "999$",
+// "Z(3)$CR", "+++$"; "9B9$", "+Z$" and "9(1)99$" are taken.
 std::optional<PictureProblem> CurrencyAfterOneSymbol(const ReadPicture& picture) {
   const Symbols s = picture.symbols;
   const Shape shape = ShapeOf(s);
@@ -164,9 +179,8 @@ std::optional<PictureProblem> CurrencyAfterOneSymbol(const ReadPicture& picture)
   const std::size_t c = shape.currency;
   if (c + 1 != shape.n && !(c + 2 == shape.n && IsSign(s.back().kind))) return std::nullopt;
   const char k = s[0].kind;
-  if (!std::all_of(s.begin(), s.begin() + static_cast<std::ptrdiff_t>(c),
-                   [&](const auto& y) { return y.kind == k; })) {
-    return std::nullopt;
+  for (std::size_t i = 1; i < c; ++i) {
+    if (s[i].kind != k || !Together(s[i - 1], s[i])) return std::nullopt;
   }
   if (k == '9') return Refuse(s[c], "a leading currency symbol cannot follow 9");
   if (k == 'Z' || k == '*') {
@@ -226,7 +240,11 @@ std::optional<PictureProblem> FloatingCurrencyPastPointWithSign(const ReadPictur
   if (past == s.end()) return std::nullopt;
   // Unless its symbols past the point stand together right before the
   // sign, the first of them is taken for a leading currency symbol.
-  if (!std::all_of(past, s.end() - 1, [](const auto& y) { return y.kind == '$'; })) {
+  bool together = true;
+  for (auto y = past; y + 1 != s.end(); ++y) {
+    together = together && y->kind == '$' && (y == past || Together(*(y - 1), *y));
+  }
+  if (!together) {
     return Refuse(*past, CannotFollow(s, static_cast<std::size_t>(past - s.begin()), shape,
                                       "a leading currency symbol"));
   }
@@ -281,8 +299,8 @@ std::optional<PictureProblem> OneFloatingSymbolBeforePoint(const ReadPicture& pi
 }
 
 // A picture whose only digit positions are a floating currency string needs
-// two of its symbols together, or a P: "$,$" and "$B$B$" are refused,
-// "$$B$" and "$,$P" taken.
+// two of its symbols together, or a P: "$,$", "$B$B$" and "$(1)$" are
+// refused, "$$B$", "$(2)" and "$,$P" taken.
 std::optional<PictureProblem> CurrencySymbolsApart(const ReadPicture& picture) {
   const Symbols s = picture.symbols;
   const Shape shape = ShapeOf(s);
@@ -290,7 +308,9 @@ std::optional<PictureProblem> CurrencySymbolsApart(const ReadPicture& picture) {
   for (std::size_t i = 0; i < s.size(); ++i) {
     const char k = s[i].kind;
     if (k == '9' || k == 'Z' || k == '*' || k == 'P') return std::nullopt;
-    if (k == '$' && i + 1 < s.size() && s[i + 1].kind == '$') return std::nullopt;
+    if (k == '$' && i + 1 < s.size() && s[i + 1].kind == '$' && Together(s[i], s[i + 1])) {
+      return std::nullopt;
+    }
   }
   return Refuse(s[shape.currency],
                 "PICTURE string must contain at least one of the set A, N, X, Z, 1, 9 and *; or "

@@ -507,6 +507,7 @@ TEST(CobolPicture, GnuCobol31RefusesWhatItsCompilerRefuses) {
            Row{__LINE__, "+VPP99", 3, "P must be at start or end of PICTURE string"},
            Row{__LINE__, "99PPCR", 3, "P must be at start or end of PICTURE string"},
            Row{__LINE__, "99PPV(1)", 3, "P must be at start or end of PICTURE string"},
+           Row{__LINE__, "P(2)P9", 1, "P must be at start or end of PICTURE string"},
            // Zero suppression after a P that starts the picture.
            Row{__LINE__, "PPZZ", 3,
                "a Z or * which is before the decimal point cannot follow a P which is after "
@@ -551,6 +552,8 @@ TEST(CobolPicture, GnuCobol31RefusesWhatItsCompilerRefuses) {
            Row{__LINE__, "$,$", 1, kMustContain},
            Row{__LINE__, "$B$B$", 1, kMustContain},
            Row{__LINE__, "$.$BB", 1, kMustContain},
+           // A count between two symbols parts them.
+           Row{__LINE__, "$(1)$", 1, kMustContain},
            // A numeric item (9, V and P) of more than 38 digits.
            Row{__LINE__, "9(39)", 1, "numeric field cannot be larger than 38 digits"},
            Row{__LINE__, "9(30)P(9)", 6, "numeric field cannot be larger than 38 digits"},
@@ -574,10 +577,10 @@ TEST(CobolPicture, GnuCobol31RefusesWhatItsCompilerRefuses) {
 // Each rule's edge: what cobc takes beside what it refuses.
 TEST(CobolPicture, GnuCobol31TakesWhatItsCompilerTakes) {
   for (const std::string_view picture : {
-           "VPP99",  "V(1)PP99", "99PPV",  "99P(2)V", "VPPZZ",    "9B9$",    "Z9$",
-           "+Z$",    "9.99$CR",  "-9$",    "$$$.$$",  "$$$.99CR", "$$$.$$B", "$$.$$",
-           "$$$+",   "$$B$",     "$,$9",   "$,$P",    "+,+",      "9(38)",   "V9(38)",
-           "9(40)B", "Z(60)9",   "ZZ9.99", "FF9",
+           "VPP99",   "V(1)PP99", "99PPV",  "99P(2)V",  "VPPZZ",    "9B9$",   "Z9$",    "+Z$",
+           "9.99$CR", "-9$",      "$$$.$$", "$$$.99CR", "$$$.$$B",  "$$.$$",  "$$$+",   "$$B$",
+           "$,$9",    "$,$P",     "+,+",    "9(38)",    "V9(38)",   "9(40)B", "Z(60)9", "ZZ9.99",
+           "FF9",     "PP(2)9",   "9PP(2)", "9(1)99$",  "Z(1)Z$CR", "$(2)",
        }) {
     SCOPED_TRACE(std::string(picture));
     PictureProblem problem;

@@ -165,7 +165,11 @@ def render(rng, roles, comma, currency):
         while j < len(roles) and roles[j] == r:
             j += 1
         if counts and len(r) == 1 and (j - i >= 2 or rng.random() < 0.05):
-            out.append(f"{text}({j - i})")
+            # Now and then a run in two parts: "P(2)P", "9PP(2)".
+            split = rng.randint(i + 1, j - 1) if j - i >= 2 and rng.random() < 0.2 else j
+            out.append(f"{text}({split - i})" if rng.random() < 0.7 else text * (split - i))
+            if split < j:
+                out.append(f"{text}({j - split})" if rng.random() < 0.5 else text * (j - split))
             i = j
             continue
         out.append(text)
@@ -204,22 +208,30 @@ def grouping_past_point(case):
 
 
 def blank_past_point(case):
+    """A B or grouping symbol between the decimal point and the first digit
+    position right of it."""
     roles = case[4]
     points = [i for i, r in enumerate(roles) if r in (".", "V")]
-    return points and "B" in roles[points[0]:] and not any(
-        r in ("9", "Z", "*", "+", "-", "$") for r in roles[:points[0]])
+    for r in roles[points[0] + 1:] if points else []:
+        if r in ("B", "G"):
+            return True
+        if r in ("9", "Z", "*", "+", "-", "$"):
+            return False
+    return False
 
 
 # What GnuCOBOL 3.1's MOVE does that the dialect's edit does not yet:
 # leading P with a symbol right of the digit positions takes other digits
 # (VP9/ of 1.5 is "05", gnucobol-departures.tsv's leading_p_with_sign);
 # under DECIMAL-POINT IS COMMA a grouping symbol right of the decimal point
-# shows '0' (9,9.9 of 1,56 is "1,506"); with no digit position left of the
-# decimal point a B right of it shows '0' (.B99 of 1.5 is ".050").
+# shows '0' (9,9.9 of 1,56 is "1,506"); a B or grouping symbol between the
+# decimal point and the first digit position right of it shows '0' when no
+# digit left of the point shows (.B99 of 1.5 is ".050", $.,99 of 0.25
+# "$.025", V,9 of 1.5 "05").
 EDITS_LEFT_OUT = {
     "a leading P": lambda case: leads_with_p(case[4]),
     "DECIMAL-POINT IS COMMA, a grouping symbol right of the point": grouping_past_point,
-    "no digit position left of the point, a B right of it": blank_past_point,
+    "a B or grouping symbol right of the point before its digits": blank_past_point,
 }
 
 
