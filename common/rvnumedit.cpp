@@ -949,15 +949,16 @@ std::size_t EditBatch(const char* name, const Compiled* compiled, Values values,
 }
 
 // rvnumedit_cobol_lint, or with `utf8` rvnumedit_cobol_lint_utf8.
-std::size_t CobolLint(bool utf8, const char* picture, std::size_t picture_length, unsigned flags,
-                      char* out, std::size_t capacity, std::size_t* count,
-                      rvnumedit_error* error) noexcept {
+std::size_t CobolLint(bool utf8, const char* picture, std::size_t picture_length,
+                      const rvnumedit_cobol_options& given, char* out, std::size_t capacity,
+                      std::size_t* count, rvnumedit_error* error) noexcept {
   if (count != nullptr) *count = 0;
   return Guarded(error, std::size_t{0}, [&]() -> std::size_t {
     std::string_view p;
     RV_COM6B::Cobol::Options options;
-    if (!Text("PICTURE", picture, picture_length, p, error) ||
-        !CobolOptions(flags, options, error) || !Buffer(out, capacity, error)) {
+    rvnumedit_cobol_options whole;
+    if (!Text("PICTURE", picture, picture_length, p, error) || !WholeEntry(given, whole, error) ||
+        !CobolOptions(whole, utf8, options, error) || !Buffer(out, capacity, error)) {
       return 0;
     }
     std::string storage;
@@ -980,9 +981,9 @@ std::size_t CobolLint(bool utf8, const char* picture, std::size_t picture_length
 }
 
 // rvnumedit_cobol_probe, or with `utf8` rvnumedit_cobol_probe_utf8.
-std::size_t CobolProbe(bool utf8, const char* picture, std::size_t picture_length, unsigned flags,
-                       char* out, std::size_t capacity, rvnumedit_cobol_limits* limits,
-                       rvnumedit_error* error) noexcept {
+std::size_t CobolProbe(bool utf8, const char* picture, std::size_t picture_length,
+                       const rvnumedit_cobol_options& given, char* out, std::size_t capacity,
+                       rvnumedit_cobol_limits* limits, rvnumedit_error* error) noexcept {
   if (limits != nullptr) *limits = rvnumedit_cobol_limits{};
   return Guarded(error, std::size_t{0}, [&]() -> std::size_t {
     if (!Buffer(out, capacity, error)) return 0;
@@ -990,8 +991,7 @@ std::size_t CobolProbe(bool utf8, const char* picture, std::size_t picture_lengt
       Fail(error, RVNUMEDIT_NULL_ARGUMENT, "the limits: a null pointer");
       return 0;
     }
-    rvnumedit_cobol_picture* compiled =
-        CreateCobol(picture, picture_length, FlagsOnly(flags), utf8, error);
+    rvnumedit_cobol_picture* compiled = CreateCobol(picture, picture_length, given, utf8, error);
     if (compiled == nullptr) return 0;
     const std::unique_ptr<rvnumedit_cobol_picture> owned(compiled);
     const RV_COM6B::Cobol::PictureLimits found = RV_COM6B::Cobol::ProbePicture(compiled->raw);
@@ -1250,25 +1250,55 @@ size_t rvnumedit_cobol_picture_edit_many_n(const rvnumedit_cobol_picture* pictur
 
 size_t rvnumedit_cobol_lint(const char* picture, size_t picture_length, unsigned flags, char* out,
                             size_t capacity, size_t* count, rvnumedit_error* error) {
-  return CobolLint(false, picture, picture_length, flags, out, capacity, count, error);
+  return CobolLint(false, picture, picture_length, FlagsOnly(flags), out, capacity, count, error);
 }
 
 size_t rvnumedit_cobol_lint_utf8(const char* picture, size_t picture_length, unsigned flags,
                                  char* out, size_t capacity, size_t* count,
                                  rvnumedit_error* error) {
-  return CobolLint(true, picture, picture_length, flags, out, capacity, count, error);
+  return CobolLint(true, picture, picture_length, FlagsOnly(flags), out, capacity, count, error);
+}
+
+size_t rvnumedit_cobol_lint_with(const char* picture, size_t picture_length,
+                                 const rvnumedit_cobol_options* options, char* out, size_t capacity,
+                                 size_t* count, rvnumedit_error* error) {
+  return CobolLint(false, picture, picture_length, options != nullptr ? *options : FlagsOnly(0),
+                   out, capacity, count, error);
+}
+
+size_t rvnumedit_cobol_lint_with_utf8(const char* picture, size_t picture_length,
+                                      const rvnumedit_cobol_options* options, char* out,
+                                      size_t capacity, size_t* count, rvnumedit_error* error) {
+  return CobolLint(true, picture, picture_length, options != nullptr ? *options : FlagsOnly(0), out,
+                   capacity, count, error);
 }
 
 size_t rvnumedit_cobol_probe(const char* picture, size_t picture_length, unsigned flags, char* out,
                              size_t capacity, rvnumedit_cobol_limits* limits,
                              rvnumedit_error* error) {
-  return CobolProbe(false, picture, picture_length, flags, out, capacity, limits, error);
+  return CobolProbe(false, picture, picture_length, FlagsOnly(flags), out, capacity, limits, error);
 }
 
 size_t rvnumedit_cobol_probe_utf8(const char* picture, size_t picture_length, unsigned flags,
                                   char* out, size_t capacity, rvnumedit_cobol_limits* limits,
                                   rvnumedit_error* error) {
-  return CobolProbe(true, picture, picture_length, flags, out, capacity, limits, error);
+  return CobolProbe(true, picture, picture_length, FlagsOnly(flags), out, capacity, limits, error);
+}
+
+size_t rvnumedit_cobol_probe_with(const char* picture, size_t picture_length,
+                                  const rvnumedit_cobol_options* options, char* out,
+                                  size_t capacity, rvnumedit_cobol_limits* limits,
+                                  rvnumedit_error* error) {
+  return CobolProbe(false, picture, picture_length, options != nullptr ? *options : FlagsOnly(0),
+                    out, capacity, limits, error);
+}
+
+size_t rvnumedit_cobol_probe_with_utf8(const char* picture, size_t picture_length,
+                                       const rvnumedit_cobol_options* options, char* out,
+                                       size_t capacity, rvnumedit_cobol_limits* limits,
+                                       rvnumedit_error* error) {
+  return CobolProbe(true, picture, picture_length, options != nullptr ? *options : FlagsOnly(0),
+                    out, capacity, limits, error);
 }
 
 int rvnumedit_is_plain_number(const char* value, size_t value_length, rvnumedit_error* error) {

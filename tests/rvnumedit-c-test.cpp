@@ -1287,6 +1287,32 @@ TEST(RvNumEditC, CobolLintAndProbe) {
   EXPECT_EQ(rvnumedit_cobol_probe("9Z", 2, 0, out, sizeof out, &limits, &error), 0u);
   EXPECT_EQ(error.code, RVNUMEDIT_BAD_PICTURE);
   EXPECT_EQ(limits.width, 0u);
+
+  // With options: the picture is linted and probed as the create_with reads
+  // it, its own currency symbol taken and '$' no longer one.
+  rvnumedit_cobol_options entry = RVNUMEDIT_COBOL_OPTIONS_INIT;
+  entry.currency_sign = "F";
+  entry.currency_sign_length = 1;
+  n = rvnumedit_cobol_lint_with("FF9", 3, &entry, out, sizeof out, &count, &error);
+  EXPECT_EQ(error.code, RVNUMEDIT_OK) << error.message;
+  EXPECT_EQ(count, 0u);
+  EXPECT_EQ(n, 0u);
+  n = rvnumedit_cobol_lint_with_utf8("$$9", 3, &entry, out, sizeof out, &count, &error);
+  EXPECT_EQ(count, 1u);
+  EXPECT_EQ(std::string(out, n).substr(0, 2), "1\t") << out;
+  n = rvnumedit_cobol_probe_with("FF9", 3, &entry, out, sizeof out, &limits, &error);
+  ASSERT_EQ(error.code, RVNUMEDIT_OK) << error.message;
+  EXPECT_EQ(std::string(out, n).substr(0, 8), "0\t  0\tok") << out;
+  EXPECT_EQ(limits.width, 3u);
+  n = rvnumedit_cobol_probe_with_utf8("FF9", 3, nullptr, out, sizeof out, &limits, &error);
+  EXPECT_EQ(error.code, RVNUMEDIT_BAD_PICTURE);
+  // Options refused are an error of both, not a lint.
+  entry.dialect = 9;
+  EXPECT_EQ(rvnumedit_cobol_lint_with("FF9", 3, &entry, out, sizeof out, &count, &error), 0u);
+  EXPECT_EQ(error.code, RVNUMEDIT_BAD_OPTION);
+  EXPECT_EQ(count, 0u);
+  EXPECT_EQ(rvnumedit_cobol_probe_with("FF9", 3, &entry, out, sizeof out, &limits, &error), 0u);
+  EXPECT_EQ(error.code, RVNUMEDIT_BAD_OPTION);
 }
 
 // The version and the facts, as the library gives them at run time.
