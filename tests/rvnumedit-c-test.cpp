@@ -1302,7 +1302,7 @@ TEST(RvNumEditC, CobolLintAndProbe) {
   EXPECT_EQ(std::string(out, n).substr(0, 2), "1\t") << out;
   n = rvnumedit_cobol_probe_with("FF9", 3, &entry, out, sizeof out, &limits, &error);
   ASSERT_EQ(error.code, RVNUMEDIT_OK) << error.message;
-  EXPECT_EQ(std::string(out, n).substr(0, 8), "0\t  0\tok") << out;
+  EXPECT_EQ(std::string(out, n).substr(0, 8), "0\t F0\tok") << out;
   EXPECT_EQ(limits.width, 3u);
   n = rvnumedit_cobol_probe_with_utf8("FF9", 3, nullptr, out, sizeof out, &limits, &error);
   EXPECT_EQ(error.code, RVNUMEDIT_BAD_PICTURE);
