@@ -3,6 +3,7 @@
 // named rules a compiler's MOVE follows where it departs from the language.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -107,7 +108,11 @@ struct DialectEdit {
   std::vector<std::uint16_t> stopColumn;
   std::vector<HeldPlace> high;  // held above the kept places, leftmost first
   std::vector<HeldPlace> low;   // held below them, leftmost first
-  int floatFrom = -1;           // first column a floating string suppresses
+  /// A value may have a digit the fixed symbols hold only with more integer
+  /// (fraction) bytes than this; the most bytes there are without them.
+  std::size_t highFrom = SIZE_MAX;
+  std::size_t lowFrom = SIZE_MAX;
+  int floatFrom = -1;  // first column a floating string suppresses
   bool floatingCurrency = false;
   int floatHeld = -1;  // the column of a floating string's first symbol that holds a place
   /// The fixed symbol before a floating string whose symbols are all digit
@@ -129,6 +134,7 @@ struct DialectEdit {
   int blankFrom = -1;                      // a fixed currency that shows a space once
   int blankTo = -1;                        // the digits reach it: its columns
   std::vector<std::uint16_t> fractionPad;  // B and grouping right of the point
+  bool lastSteps = false;                  // any of blankFrom, shownCurrency and fractionPad
 };
 
 }  // namespace RV_COM6B::Cobol::detail

@@ -221,6 +221,38 @@ char DigitAt(std::string_view integer, std::string_view fraction, int exp) {
 
 }  // namespace
 
+// leading_p_with_sign's edit: digits from 10^digitsFrom down, one a column.
+[[gnu::noinline]] void Picture::EditDigitColumns(std::string_view integer,
+                                                 std::string_view fraction, bool negativeValue,
+                                                 char* out) const {
+  const detail::DialectEdit& d = *dialect_;
+  const std::size_t width = image_.size();
+  // Digits from 10^digitsFrom down, one a column, but the integer's.
+  bool nonZero = false;
+  for (int exp = -1; exp >= -d.valuePlaces; --exp) {
+    nonZero |= DigitAt(integer, fraction, exp) != '0';
+  }
+  if (zeroIsBlank_ && !nonZero) {
+    FillShort(out, ' ', width);
+    return;
+  }
+  // The picture's other columns follow, the sign's as the value has it.
+  const bool negative = negativeValue && nonZero;
+  const auto shift = static_cast<std::size_t>(d.digitsFrom + 1);
+  for (auto i = static_cast<std::size_t>(d.digitColumns); i < width; ++i) {
+    const std::size_t from = i - shift;
+    out[i] = image_[from];
+    for (const detail::Cell& cell : signCells_) {
+      if (negative && static_cast<std::size_t>(cell.exp) == from) out[i] = cell.ch;
+    }
+  }
+  for (int i = 0; i < d.digitColumns; ++i) {
+    const int exp = d.digitsFrom - i;
+    out[i] = exp >= 0 ? '0' : DigitAt(integer, fraction, exp);
+  }
+  if (d.nulColumn >= 0) out[d.nulColumn] = ' ';
+}
+
 // The edit under a dialect, once the kept digits are in `out`: `first` is
 // the place of the first of them other than '0' (or none). The rules are
 // CobolDialect.h's.
@@ -230,48 +262,30 @@ char DigitAt(std::string_view integer, std::string_view fraction, int exp) {
                                                         std::size_t first) const {
   const detail::DialectEdit& d = *dialect_;
   const std::size_t width = image_.size();
-  if (d.digitColumns > 0) {
-    // Digits from 10^digitsFrom down, one a column, but the integer's.
-    bool nonZero = false;
-    for (int exp = -1; exp >= -d.valuePlaces; --exp) {
-      nonZero |= DigitAt(integer, fraction, exp) != '0';
-    }
-    if (zeroIsBlank_ && !nonZero) {
-      FillShort(out, ' ', width);
-      return;
-    }
-    // The picture's other columns follow, the sign's as the value has it.
-    const bool negative = negativeValue && nonZero;
-    const auto shift = static_cast<std::size_t>(d.digitsFrom + 1);
-    for (auto i = static_cast<std::size_t>(d.digitColumns); i < width; ++i) {
-      const std::size_t from = i - shift;
-      out[i] = image_[from];
-      for (const detail::Cell& cell : signCells_) {
-        if (negative && static_cast<std::size_t>(cell.exp) == from) out[i] = cell.ch;
-      }
-    }
-    for (int i = 0; i < d.digitColumns; ++i) {
-      const int exp = d.digitsFrom - i;
-      out[i] = exp >= 0 ? '0' : DigitAt(integer, fraction, exp);
-    }
-    if (d.nulColumn >= 0) out[d.nulColumn] = ' ';
+  if (d.digitColumns > 0) [[unlikely]] {
+    EditDigitColumns(integer, fraction, negativeValue, out);
     return;
   }
   // The digits the fixed symbols hold: a leading one other than '0' ends
   // suppression at its symbol.
+  // Most values have no digit there: none past the kept places.
   int heldStop = -1;
   bool held = false;
-  for (const detail::HeldPlace& place : d.high) {
-    if (DigitAt(integer, fraction, place.exp) != '0') {
-      held = true;
-      if (heldStop < 0) heldStop = place.column;
+  if (integer.size() > d.highFrom) [[unlikely]] {
+    for (const detail::HeldPlace& place : d.high) {
+      if (DigitAt(integer, fraction, place.exp) != '0') {
+        held = true;
+        if (heldStop < 0) heldStop = place.column;
+      }
     }
   }
-  for (const detail::HeldPlace& place : d.low) {
-    held |= DigitAt(integer, fraction, place.exp) != '0';
+  if (fraction.size() > d.lowFrom) [[unlikely]] {
+    for (const detail::HeldPlace& place : d.low) {
+      held |= DigitAt(integer, fraction, place.exp) != '0';
+    }
   }
   const bool nonZero = first < placeColumn_.size() || (d.rules.zeroAfterTruncation && held);
-  if (!nonZero) {
+  if (!nonZero) [[unlikely]] {
     if (zeroIsBlank_) {
       FillShort(out, ' ', width);
       return;
@@ -322,6 +336,8 @@ char DigitAt(std::string_view integer, std::string_view fraction, int exp) {
       }
     }
   }
+  if (!d.lastSteps) [[likely]]
+    return;
   if (d.blankFrom >= 0 && stop <= static_cast<std::size_t>(d.blankFrom)) {
     FillShort(out + d.blankFrom, ' ', static_cast<std::size_t>(d.blankTo - d.blankFrom));
   }

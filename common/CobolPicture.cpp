@@ -750,7 +750,7 @@ struct PictureCompiler {
         d->digitColumns = static_cast<int>(std::min(width, leftP + fracDigits));
         d->valuePlaces = static_cast<int>(leftP + fracDigits);
         const std::size_t after = fracDigits;  // the column of the first symbol after the digits
-        if (fracDigits < leftP && leftP + fracDigits > width &&
+        if (fracDigits < leftP && leftP + fracDigits > width && after < width &&
             (out.cells_[after].op == kText || out.cells_[after].op == kPlus ||
              (out.cells_[after].op == kNeg && out.cells_[after].ch == '-'))) {
           d->nulColumn = static_cast<int>(after);
@@ -799,6 +799,9 @@ struct PictureCompiler {
                                                                                      : out.fill_) &&
                (!floating || d->land[i + 1] == i);
       }
+      d->lastSteps = d->blankFrom >= 0 || d->shownCurrency >= 0 || !d->fractionPad.empty();
+      if (!d->high.empty()) d->highFrom = static_cast<std::size_t>(std::max(0, out.maxExp_ + 1));
+      if (!d->low.empty()) d->lowFrom = static_cast<std::size_t>(std::max(0, -out.minExp_));
       if (!same) out.dialect_ = std::move(d);
     }
     return true;

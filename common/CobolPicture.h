@@ -181,6 +181,8 @@ class Picture {
                  EditStatus& status) const;
   void EditDialect(std::string_view integer, std::string_view fraction, bool negative, char* out,
                    std::size_t first) const;
+  void EditDigitColumns(std::string_view integer, std::string_view fraction, bool negative,
+                        char* out) const;
 
   std::vector<detail::Cell> cells_;
   Options options_;
