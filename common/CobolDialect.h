@@ -60,9 +60,8 @@ struct DialectRules {
   /// currency symbol: the first P + (digit positions) columns hold digits,
   /// the first 10^(P-1) and each next one place lower, the value's integer
   /// digits dropped; the picture's other columns follow them, cut at the
-  /// item's width. With fewer digit positions than P, and more digits than
-  /// columns, a trailing '+', '-' or currency symbol's own column shows a
-  /// space (the compiler writes a NUL).
+  /// item's width. A trailing '+', '-' or currency symbol whose column holds
+  /// an integer place there shows a space (the compiler writes a NUL).
   bool leadingPWithSign = false;
   /// widened_by_blank_when_zero: BLANK WHEN ZERO on a picture of only '9'
   /// and V, V included, makes the item one column wider, a '0' at the right
@@ -127,7 +126,7 @@ struct DialectEdit {
   /// columns hold digits; 0 columns where the rule does not apply.
   int digitsFrom = 0;
   int digitColumns = 0;
-  int nulColumn = -1;
+  std::vector<std::uint16_t> nulColumns;
   int valuePlaces = 0;  // the item's places, 10^-1 down: zero when all are
   int asWritten = -1;   // the lead sign shown as written, its column
   char asWrittenChar = 0;

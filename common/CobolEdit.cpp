@@ -250,7 +250,7 @@ char DigitAt(std::string_view integer, std::string_view fraction, int exp) {
     const int exp = d.digitsFrom - i;
     out[i] = exp >= 0 ? '0' : DigitAt(integer, fraction, exp);
   }
-  if (d.nulColumn >= 0) out[d.nulColumn] = ' ';
+  for (const std::uint16_t column : d.nulColumns) out[column] = ' ';
 }
 
 // The edit under a dialect, once the kept digits are in `out`: `first` is

@@ -749,11 +749,14 @@ struct PictureCompiler {
         d->digitsFrom = static_cast<int>(leftP) - 1;
         d->digitColumns = static_cast<int>(std::min(width, leftP + fracDigits));
         d->valuePlaces = static_cast<int>(leftP + fracDigits);
-        const std::size_t after = fracDigits;  // the column of the first symbol after the digits
-        if (fracDigits < leftP && leftP + fracDigits > width && after < width &&
-            (out.cells_[after].op == kText || out.cells_[after].op == kPlus ||
-             (out.cells_[after].op == kNeg && out.cells_[after].ch == '-'))) {
-          d->nulColumn = static_cast<int>(after);
+        // A trailing '+', '-' or currency symbol in a column of an integer
+        // place (all of whose digits are dropped) shows a NUL.
+        for (std::size_t i = fracDigits; i < std::min<std::size_t>(leftP, d->digitColumns); ++i) {
+          const detail::Cell& cell = out.cells_[i];
+          if ((cell.op == kText && cell.ch != '0') || cell.op == kPlus ||
+              (cell.op == kNeg && cell.ch == '-')) {
+            d->nulColumns.push_back(static_cast<std::uint16_t>(i));
+          }
         }
       }
       d->land.assign(width + 1, 0);
