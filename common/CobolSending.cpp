@@ -8,6 +8,9 @@
 #include <bit>
 #include <cstring>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "Cp932Bytes.h"
 #include "PlainNumber.h"
@@ -339,10 +342,25 @@ struct SendingParser {
       case Usage::kBinary:
       case Usage::kNative: item.size_ = nines <= 4 ? 2 : nines <= 9 ? 4 : 8; break;
     }
+    using Way = SendingItem::Way;
+    item.ways_[0] = item.ways_[1] = &SendingItem::EditRead;
     if (item.scaling_ == 0 && item.usage_ == Usage::kDisplay && nines <= 8) {
-      item.way_ = SendingItem::Way::kDisplayWord;
+      if (!item.signed_) {
+        item.ways_[0] = &SendingItem::EditWay<false, Way::kDisplayPlain>;
+        item.ways_[1] = &SendingItem::EditWay<true, Way::kDisplayPlain>;
+      } else if (item.separate_) {
+        item.ways_[0] = &SendingItem::EditWay<false, Way::kDisplaySeparate>;
+        item.ways_[1] = &SendingItem::EditWay<true, Way::kDisplaySeparate>;
+      } else {
+        item.ways_[0] = &SendingItem::EditWay<false, Way::kDisplayOver>;
+        item.ways_[1] = &SendingItem::EditWay<true, Way::kDisplayOver>;
+      }
     } else if (item.scaling_ == 0 && item.usage_ == Usage::kPacked && item.size_ <= 8) {
-      item.way_ = SendingItem::Way::kPackedWords;
+      // The digit nibbles of the two words that hold a nibble a byte.
+      item.ways_[0] = item.ways_[1] = &SendingItem::EditWay<false, Way::kPackedWords>;
+      const unsigned count = 2u * item.size_ - 1;
+      item.keep_ = count >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * count)) - 1;
+      item.keepHigh_ = count <= 8 ? 0 : (std::uint64_t{1} << (8 * (count - 8))) - 1;
     }
     return true;
   }
@@ -883,51 +901,67 @@ bool SendingItem::EditRead(std::string_view value, const SendingItem& item, Valu
   return true;
 }
 
-// The two ways below read what ReadDisplay and ReadPacked read, in fewer
-// steps for the sizes most records hold, and hand the digits to the edit
-// where they were written; bytes they do not take go to EditRead, which
-// reads them again and names what is wrong.
+// The ways below read what ReadDisplay and ReadPacked read, in fewer steps
+// for the sizes most records hold, each with what the item and the
+// character set leave to do, and hand the digits to the edit; false, having
+// done nothing, for bytes that hold no value, which EditRead then reads
+// again to name what is wrong.
 
-bool SendingItem::EditDisplayWord(std::string_view value, const SendingItem& item, ValueForm form,
-                                  Charset charset, const Picture& picture, char* out,
-                                  EditStatus& status, std::string& error) {
-  if (value.size() == item.size_) [[likely]] {
-    const auto* b = reinterpret_cast<const unsigned char*>(value.data());
-    const bool ebcdic = charset == Charset::kEbcdic;
-    const std::uint64_t zero = ebcdic ? 0xF0 : 0x30;
-    std::uint64_t w = LoadBytes(b + item.first_, item.digits_);
-    bool negative = false;
-    bool wrong = false;
-    if (item.separate_) {
-      const unsigned char sign = b[item.leading_ ? 0 : item.size_ - 1u];
-      const unsigned char minus = ebcdic ? 0x60 : '-';
-      negative = sign == minus;
-      wrong = !negative && sign != (ebcdic ? 0x4E : '+');
-    } else if (item.signed_) {
-      // No sign leaves a digit that is none: the check refuses it.
-      const unsigned v = (ebcdic ? kEbcdicOver : kAsciiOver)[b[item.over_]];
+template <bool kEbcdic, SendingItem::Way kWay>
+[[gnu::always_inline]] inline bool SendingItem::EditDisplayWord(const char* bytes,
+                                                                const Picture& picture, char* out,
+                                                                EditStatus& status) const {
+  constexpr std::uint64_t kZero = kEbcdic ? 0xF0 : 0x30;
+  const auto* b = reinterpret_cast<const unsigned char*>(bytes);
+  const std::uint64_t raw = LoadBytes(b + first_, digits_);
+  std::uint64_t w = raw;
+  bool negative = false;
+  bool wrong = false;
+  if constexpr (kWay == Way::kDisplaySeparate) {
+    const unsigned char sign = b[leading_ ? 0 : size_ - 1u];
+    negative = sign == (kEbcdic ? 0x60 : '-');
+    wrong = !negative && sign != (kEbcdic ? 0x4E : '+');
+  } else if constexpr (kWay == Way::kDisplayOver) {
+    // The signs that keep the digit in the low nibble (ASCII '0'-'9' and
+    // 'p'-'y'; EBCDIC zones F, C and D) without the table; the check
+    // refuses a low nibble that is no digit.
+    const unsigned c = b[over_];
+    unsigned digit = c & 0x0Fu;
+    if (kEbcdic) {
+      wrong = c < 0xC0 || (c >> 4) == 0xE;
+      negative = (c >> 4) == 0xD;
+    } else if ((c & 0xB0) == 0x30 && digit <= 9) {
+      negative = c >= 0x70;
+    } else {
+      const unsigned v = kAsciiOver[c];
       wrong = v == kNoOver;
       negative = (v >> 4) == 1;
-      const unsigned shift = item.overShift_;
-      w = (w & ~(std::uint64_t{0xFF} << shift)) | (zero | (v & 0x0Fu)) << shift;
+      digit = v & 0x0Fu;
     }
-    const std::uint64_t zone = kOnes * zero;
-    wrong |= ((((w & kHigh) ^ zone) | (((w + kOnes * 6) & kHigh) ^ zone)) & item.keep_) != 0;
-    if (!wrong) [[likely]] {
-      const std::uint64_t values = w & (kOnes * 0x0F);
-      char digits[8];
-      StoreBytes(digits, values | (kOnes * 0x30));
-      const int zeros = std::countr_zero((values & item.keep_) | ~item.keep_) / 8;
-      const int skip = zeros < item.intSize_ ? zeros : item.intSize_;
-      picture.EditDigits({digits + skip, static_cast<std::size_t>(item.intSize_ - skip)},
-                         {digits + item.intSize_, item.fracSize_}, negative, out, status);
-      return true;
-    }
+    w = (w & ~(std::uint64_t{0xFF} << overShift_)) | (kZero | digit) << overShift_;
   }
-  return EditRead(value, item, form, charset, picture, out, status, error);
+  const std::uint64_t zone = kOnes * kZero;
+  wrong |= ((((w & kHigh) ^ zone) | (((w + kOnes * 6) & kHigh) ^ zone)) & keep_) != 0;
+  if (wrong) [[unlikely]]
+    return false;
+  // The digits as ASCII, and how many lead as zeros, counted on the bytes
+  // as stored, stopping at the sign's.
+  char digits[8];
+  StoreBytes(digits, (w & (kOnes * 0x0F)) | (kOnes * 0x30));
+  std::uint64_t stop = ~keep_;
+  if constexpr (kWay == Way::kDisplayOver) stop |= std::uint64_t{0xFF} << overShift_;
+  const int zeros = std::countr_zero((raw & (kOnes * 0x0F)) | stop) / 8;
+  const int skip = zeros < intSize_ ? zeros : intSize_;
+  const char* integer = digits;
+  const char* fraction = digits;
+  picture.EditDigits({integer + skip, static_cast<std::size_t>(intSize_ - skip)},
+                     {fraction + intSize_, fracSize_}, negative, out, status);
+  return true;
 }
 
 namespace {
+
+#if !defined(__SSE2__)
 
 // The four bytes of `x` as eight nibbles, a byte each, in the order they
 // stand: byte i's high nibble at byte 2i of the word, its low nibble at
@@ -939,61 +973,74 @@ inline std::uint64_t Nibbles(std::uint32_t x) {
   return ((t >> 4) & 0x000F000F000F000Full) | (t & 0x000F000F000F000Full) << 8;
 }
 
+#endif
+
 }  // namespace
 
-bool SendingItem::EditPackedWords(std::string_view value, const SendingItem& item, ValueForm form,
-                                  Charset charset, const Picture& picture, char* out,
-                                  EditStatus& status, std::string& error) {
+[[gnu::always_inline]] inline bool SendingItem::EditPackedWords(const char* bytes,
+                                                                const Picture& picture, char* out,
+                                                                EditStatus& status) const {
+  // Up to 16 nibbles, a byte each: 2 * size - 1 digits (the first unused,
+  // and 0, for an even number of digits), then the sign; keep_ and
+  // keepHigh_ mark the digits' in each word.
+  const auto* b = reinterpret_cast<const unsigned char*>(bytes);
+  const std::uint64_t x = LoadBytes(b, size_);
+  const unsigned sign = b[size_ - 1] & 15u;
+  const bool even = digits_ % 2 == 0;
+  const bool negative = sign == 0xB || sign == 0xD;
+  char nibbles[16];
+#if defined(__SSE2__)
+  const __m128i v = _mm_cvtsi64_si128(static_cast<long long>(x));
+  const __m128i fifteen = _mm_set1_epi8(0x0F);
+  const __m128i n =
+      _mm_unpacklo_epi8(_mm_and_si128(_mm_srli_epi16(v, 4), fifteen), _mm_and_si128(v, fifteen));
+  const auto noDigit =
+      static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpgt_epi8(n, _mm_set1_epi8(9))));
+  const bool badDigit = (noDigit & ((1u << (2 * size_ - 1)) - 1)) != 0;
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(nibbles), _mm_or_si128(n, _mm_set1_epi8(0x30)));
+#else
+  const std::uint64_t low = Nibbles(static_cast<std::uint32_t>(x));
+  const std::uint64_t high = Nibbles(static_cast<std::uint32_t>(x >> 32));
+  const auto noDigit = [](std::uint64_t w) { return (w + kOnes * 6) & kHigh; };
+  const bool badDigit = ((noDigit(low) & keep_) | (noDigit(high) & keepHigh_)) != 0;
+  StoreBytes(nibbles, low | (kOnes * 0x30));
+  StoreBytes(nibbles + 8, high | (kOnes * 0x30));
+#endif
+  const bool wrong = badDigit || (even && (b[0] >> 4) != 0) || sign < 0xA || (negative && !signed_);
+  if (wrong) [[unlikely]]
+    return false;
+  const char* digits = nibbles + (even ? 1 : 0);
+  // Leading zero digits, counted on the bytes as stored: their nibbles
+  // swapped, the first digit's nibble is the lowest (the sign's stops it).
+  const std::uint64_t swapped = ((x & (kOnes * 0x0F)) << 4) | ((x >> 4) & (kOnes * 0x0F));
+  const int zeros = (swapped == 0 ? 16 : std::countr_zero(swapped) / 4) - (even ? 1 : 0);
+  const int skip = zeros < intSize_ ? zeros : intSize_;
+  picture.EditDigits({digits + skip, static_cast<std::size_t>(intSize_ - skip)},
+                     {digits + intSize_, fracSize_}, negative, out, status);
+  return true;
+}
+
+template <bool kEbcdic, SendingItem::Way kWay>
+[[gnu::noinline]] bool SendingItem::EditWay(std::string_view value, const SendingItem& item,
+                                            ValueForm form, Charset charset, const Picture& picture,
+                                            char* out, EditStatus& status, std::string& error) {
   if (value.size() == item.size_) [[likely]] {
-    // Up to 16 nibbles, a byte each: 2 * size - 1 digits (the first unused,
-    // and 0, for an even number of digits), then the sign.
-    const auto* b = reinterpret_cast<const unsigned char*>(value.data());
-    const unsigned size = item.size_;
-    const std::uint64_t x = LoadBytes(b, static_cast<int>(size));
-    const std::uint64_t low = Nibbles(static_cast<std::uint32_t>(x));
-    const std::uint64_t high = Nibbles(static_cast<std::uint32_t>(x >> 32));
-    // The digits' nibbles, of 2 * size - 1: all of the first word's for
-    // five bytes or more, else as many.
-    const unsigned count = 2 * size - 1;
-    const std::uint64_t lowKeep =
-        count >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * count)) - 1;
-    const std::uint64_t highKeep = count <= 8 ? 0 : (std::uint64_t{1} << (8 * (count - 8))) - 1;
-    const auto noDigit = [](std::uint64_t w) { return (w + kOnes * 6) & kHigh; };
-    const unsigned sign = b[size - 1] & 15u;
-    const bool even = item.digits_ % 2 == 0;
-    const bool negative = sign == 0xB || sign == 0xD;
-    const bool wrong = ((noDigit(low) & lowKeep) | (noDigit(high) & highKeep)) != 0 ||
-                       (even && (b[0] >> 4) != 0) || sign < 0xA || (negative && !item.signed_);
-    if (!wrong) [[likely]] {
-      char nibbles[16];
-      StoreBytes(nibbles, low | (kOnes * 0x30));
-      StoreBytes(nibbles + 8, high | (kOnes * 0x30));
-      const char* digits = nibbles + (even ? 1 : 0);
-      // Leading zero digits, counted in the first word.
-      const int zeros = (low == 0 ? 8 : std::countr_zero(low) / 8) - (even ? 1 : 0);
-      const int skip = zeros < item.intSize_ ? zeros : item.intSize_;
-      picture.EditDigits({digits + skip, static_cast<std::size_t>(item.intSize_ - skip)},
-                         {digits + item.intSize_, item.fracSize_}, negative, out, status);
+    const bool done = kWay == Way::kPackedWords
+                          ? item.EditPackedWords(value.data(), picture, out, status)
+                          : item.EditDisplayWord<kEbcdic, kWay>(value.data(), picture, out, status);
+    if (done) [[likely]]
       return true;
-    }
   }
   return EditRead(value, item, form, charset, picture, out, status, error);
 }
 
 bool EditSendingTo(std::string_view value, const SendingItem& item, ValueForm form, Charset charset,
                    const Picture& picture, char* out, EditStatus& status, std::string& error) {
-  if (form == ValueForm::kBytes) {
-    switch (item.way_) {
-      case SendingItem::Way::kDisplayWord:
-        return SendingItem::EditDisplayWord(value, item, form, charset, picture, out, status,
-                                            error);
-      case SendingItem::Way::kPackedWords:
-        return SendingItem::EditPackedWords(value, item, form, charset, picture, out, status,
-                                            error);
-      case SendingItem::Way::kRead: break;
-    }
-  }
-  return SendingItem::EditRead(value, item, form, charset, picture, out, status, error);
+  // Each way with EditSendingTo's arguments: the call is a jump.
+  const SendingItem::EditFunction edit = form != ValueForm::kBytes     ? &SendingItem::EditRead
+                                         : charset == Charset::kEbcdic ? item.ways_[1]
+                                                                       : item.ways_[0];
+  return edit(value, item, form, charset, picture, out, status, error);
 }
 
 bool EditSendingTo(std::string_view value, const SendingItem& item, ValueForm form, Charset charset,

@@ -159,17 +159,27 @@ class SendingItem {
   friend bool EditSendingTo(std::string_view value, const SendingItem& item, ValueForm form,
                             Charset charset, const Picture& picture, char* out, EditStatus& status,
                             std::string& error);
-  // EditSendingTo's ways, each with its arguments, so that one hands a
-  // value on to another with nothing to set up: the stored bytes of a
-  // DISPLAY item of at most eight digits read as a word, those of a
-  // PACKED-DECIMAL item of at most eight bytes as two; every value by way
-  // of a SendingNumber, and the message of bytes refused.
-  static bool EditDisplayWord(std::string_view value, const SendingItem& item, ValueForm form,
-                              Charset charset, const Picture& picture, char* out,
-                              EditStatus& status, std::string& error);
-  static bool EditPackedWords(std::string_view value, const SendingItem& item, ValueForm form,
-                              Charset charset, const Picture& picture, char* out,
-                              EditStatus& status, std::string& error);
+  // EditSendingTo's ways (CobolSending.cpp): the stored bytes of a DISPLAY
+  // item of at most eight digits read as a word, those of a PACKED-DECIMAL
+  // item of at most eight bytes as two, each then edited, false for bytes
+  // that hold no value; and every value by way of a SendingNumber, with the
+  // message of bytes refused.
+  enum class Way : std::uint8_t {
+    kRead,
+    kDisplayPlain,
+    kDisplayOver,
+    kDisplaySeparate,
+    kPackedWords
+  };
+  template <bool kEbcdic, Way kWay>
+  static bool EditWay(std::string_view value, const SendingItem& item, ValueForm form,
+                      Charset charset, const Picture& picture, char* out, EditStatus& status,
+                      std::string& error);
+  template <bool kEbcdic, Way kWay>
+  bool EditDisplayWord(const char* bytes, const Picture& picture, char* out,
+                       EditStatus& status) const;
+  bool EditPackedWords(const char* bytes, const Picture& picture, char* out,
+                       EditStatus& status) const;
   static bool EditRead(std::string_view value, const SendingItem& item, ValueForm form,
                        Charset charset, const Picture& picture, char* out, EditStatus& status,
                        std::string& error);
@@ -211,9 +221,12 @@ class SendingItem {
   std::uint64_t keep_ = 0;
   std::uint8_t intAt_ = 0, intSize_ = 0, fracSize_ = 0;
   // Which of EditSendingTo's ways reads the stored bytes (none for an item
-  // with 'P').
-  enum class Way : std::uint8_t { kRead, kDisplayWord, kPackedWords };
-  Way way_ = Way::kRead;
+  // with 'P'); for a PACKED-DECIMAL item's words, keep_ and keepHigh_ mark
+  // its digits' bytes.
+  using EditFunction = bool (*)(std::string_view, const SendingItem&, ValueForm, Charset,
+                                const Picture&, char*, EditStatus&, std::string&);
+  EditFunction ways_[2] = {&EditRead, &EditRead};  // ASCII, EBCDIC
+  std::uint64_t keepHigh_ = 0;
 };
 
 /// The edit under `picture` of `value`, given as `form` for `item`: the
