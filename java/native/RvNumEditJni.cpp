@@ -612,8 +612,7 @@ bool ReadEnds(JNIEnv* env, jintArray ends, jint count, jsize total, std::vector<
 /// functions of the text's form (UTF-8 or code page 932) in `F`.
 template <class F>
 jbyteArray Report(JNIEnv* env, const char* text, std::size_t size, jint engine, jint what,
-                  jint flags, jlongArray limits) {
-  const auto cobolFlags = static_cast<unsigned>(flags);
+                  const rvnumedit_cobol_options& options, jlongArray limits) {
   rvnumedit_limits found{};
   rvnumedit_cobol_limits cobolFound{};
   Scratch<char, 1024> buffer;
@@ -623,8 +622,8 @@ jbyteArray Report(JNIEnv* env, const char* text, std::size_t size, jint engine, 
       env, buffer, out, length, [&](char* to, std::size_t capacity, rvnumedit_error* error) {
         if (engine == kCobol) {
           return what == kLint
-                     ? F::CobolLint(text, size, cobolFlags, to, capacity, nullptr, error)
-                     : F::CobolProbe(text, size, cobolFlags, to, capacity, &cobolFound, error);
+                     ? F::CobolLint(text, size, &options, to, capacity, nullptr, error)
+                     : F::CobolProbe(text, size, &options, to, capacity, &cobolFound, error);
         }
         return what == kLint ? F::Lint(text, size, to, capacity, nullptr, error)
                              : F::Probe(text, size, to, capacity, &found, error);
@@ -656,15 +655,15 @@ jbyteArray Report(JNIEnv* env, const char* text, std::size_t size, jint engine, 
 struct Utf8Reports {
   static constexpr auto Lint = rvnumedit_lint_utf8;
   static constexpr auto Probe = rvnumedit_probe_utf8;
-  static constexpr auto CobolLint = rvnumedit_cobol_lint_utf8;
-  static constexpr auto CobolProbe = rvnumedit_cobol_probe_utf8;
+  static constexpr auto CobolLint = rvnumedit_cobol_lint_with_utf8;
+  static constexpr auto CobolProbe = rvnumedit_cobol_probe_with_utf8;
 };
 
 struct RawReports {
   static constexpr auto Lint = rvnumedit_lint;
   static constexpr auto Probe = rvnumedit_probe;
-  static constexpr auto CobolLint = rvnumedit_cobol_lint;
-  static constexpr auto CobolProbe = rvnumedit_cobol_probe;
+  static constexpr auto CobolLint = rvnumedit_cobol_lint_with;
+  static constexpr auto CobolProbe = rvnumedit_cobol_probe_with;
 };
 
 /// The shortest digits that read back as `value`, in fixed notation: at
@@ -992,27 +991,33 @@ JNIEXPORT jboolean JNICALL Java_rvnumedit_Native_isPlainNumberRaw(JNIEnv* env, j
 
 JNIEXPORT jbyteArray JNICALL Java_rvnumedit_Native_report(JNIEnv* env, jclass, jstring text,
                                                           jint engine, jint what, jint flags,
+                                                          jobjectArray texts, jintArray choices,
                                                           jlongArray limits) {
   return Guarded(env, [&]() -> jbyteArray {
     if (!Given(env, text)) return nullptr;
+    CobolEntry options;
+    if (!options.Read(env, flags, texts, choices)) return nullptr;
     Utf8 t;
     Lone lone;
     if (!t.Read(env, text, lone)) {
       FailLone(env, TextName(engine), lone, -1);
       return nullptr;
     }
-    return Report<Utf8Reports>(env, t.data, t.size, engine, what, flags, limits);
+    return Report<Utf8Reports>(env, t.data, t.size, engine, what, options.entry, limits);
   });
 }
 
 JNIEXPORT jbyteArray JNICALL Java_rvnumedit_Native_reportRaw(JNIEnv* env, jclass, jbyteArray text,
                                                              jint engine, jint what, jint flags,
+                                                             jobjectArray texts, jintArray choices,
                                                              jlongArray limits) {
   return Guarded(env, [&]() -> jbyteArray {
     if (!Given(env, text)) return nullptr;
+    CobolEntry options;
+    if (!options.Read(env, flags, texts, choices)) return nullptr;
     Bytes t;
     if (!t.Read(env, text)) return nullptr;
-    return Report<RawReports>(env, t.data, t.size, engine, what, flags, limits);
+    return Report<RawReports>(env, t.data, t.size, engine, what, options.entry, limits);
   });
 }
 

@@ -65,7 +65,13 @@ abstract sealed class Kind<T> {
 
   abstract boolean isPlainNumber(T value);
 
-  abstract byte[] report(T text, int engine, int what, int flags, long[] limits);
+  /** The library's lint or probe of a pattern (no options) or picture, under its options. */
+  final byte[] report(T text, int engine, int what, CobolOptions options, long[] limits) {
+    return report(text, engine, what, flags(options), texts(options), choices(options), limits);
+  }
+
+  abstract byte[] report(
+      T text, int engine, int what, int flags, Object[] texts, int[] choices, long[] limits);
 
   /** bytes[from, to) of the library's output as this type. */
   abstract T slice(byte[] bytes, int from, int to);
@@ -301,8 +307,10 @@ abstract sealed class Kind<T> {
     }
 
     @Override
-    byte[] report(String text, int engine, int what, int flags, long[] limits) {
-      return Native.report(text, engine, what, flags, limits);
+    byte[] report(
+        String text, int engine, int what, int flags, Object[] texts, int[] choices,
+        long[] limits) {
+      return Native.report(text, engine, what, flags, texts, choices, limits);
     }
 
     @Override
@@ -444,8 +452,10 @@ abstract sealed class Kind<T> {
     }
 
     @Override
-    byte[] report(byte[] text, int engine, int what, int flags, long[] limits) {
-      return Native.reportRaw(text, engine, what, flags, limits);
+    byte[] report(
+        byte[] text, int engine, int what, int flags, Object[] texts, int[] choices,
+        long[] limits) {
+      return Native.reportRaw(text, engine, what, flags, texts, choices, limits);
     }
 
     @Override

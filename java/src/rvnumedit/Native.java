@@ -131,10 +131,13 @@ final class Native {
    * ROUTINE) or picture (COBOL), as the library writes it: UTF-8 for a
    * String, code page 932 for bytes. A probe fills {@code limits} with the
    * fields of rvnumedit_limits (9) or rvnumedit_cobol_limits (4), in order.
+   * A picture's options are those of the one-shot edits above.
    */
-  static native byte[] report(String text, int engine, int what, int flags, long[] limits);
+  static native byte[] report(
+      String text, int engine, int what, int flags, Object[] texts, int[] choices, long[] limits);
 
-  static native byte[] reportRaw(byte[] text, int engine, int what, int flags, long[] limits);
+  static native byte[] reportRaw(
+      byte[] text, int engine, int what, int flags, Object[] texts, int[] choices, long[] limits);
 
   /** The shortest digits that read back as {@code value}, in fixed notation. */
   static native String doubleText(double value);

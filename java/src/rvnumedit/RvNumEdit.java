@@ -207,7 +207,7 @@ public final class RvNumEdit {
 
   private static <T> List<PatternWarning> lint(Kind<T> kind, T pattern) {
     Objects.requireNonNull(pattern, "pattern");
-    return warnings(kind.report(pattern, Native.ROUTINE, Native.LINT, 0, null));
+    return warnings(kind.report(pattern, Native.ROUTINE, Native.LINT, null, null));
   }
 
   /**
@@ -238,7 +238,7 @@ public final class RvNumEdit {
   private static <T> Limits<T> probe(Kind<T> kind, T pattern) {
     Objects.requireNonNull(pattern, "pattern");
     long[] l = new long[9];
-    byte[] text = kind.report(pattern, Native.ROUTINE, Native.PROBE, 0, l);
+    byte[] text = kind.report(pattern, Native.ROUTINE, Native.PROBE, null, l);
     // width, fits, integer digits, negative fits, negative digits, fraction
     // digits, integer positions, floating sign, floating currency
     return new Limits<>(
@@ -466,9 +466,11 @@ public final class RvNumEdit {
     }
   }
 
-  private static <T> Optional<PatternWarning> cobolLint(Kind<T> kind, T picture, int flags) {
+  private static <T> Optional<PatternWarning> cobolLint(
+      Kind<T> kind, T picture, CobolOptions options) {
     Objects.requireNonNull(picture, "picture");
-    List<PatternWarning> found = warnings(kind.report(picture, Native.COBOL, Native.LINT, flags, null));
+    List<PatternWarning> found =
+        warnings(kind.report(picture, Native.COBOL, Native.LINT, options, null));
     return found.isEmpty() ? Optional.empty() : Optional.of(found.get(0));
   }
 
@@ -483,7 +485,7 @@ public final class RvNumEdit {
    * @throws NullPointerException for a null picture or options
    */
   public static Optional<PatternWarning> cobolLint(String picture, CobolOptions options) {
-    return cobolLint(Kind.STRING, picture, flags(options));
+    return cobolLint(Kind.STRING, picture, cobol(options));
   }
 
   /**
@@ -495,13 +497,13 @@ public final class RvNumEdit {
    * @throws NullPointerException for a null picture or options
    */
   public static Optional<PatternWarning> cobolLint(byte[] picture, CobolOptions options) {
-    return cobolLint(Kind.BYTES, picture, flags(options));
+    return cobolLint(Kind.BYTES, picture, cobol(options));
   }
 
-  private static <T> CobolLimits<T> cobolProbe(Kind<T> kind, T picture, int flags) {
+  private static <T> CobolLimits<T> cobolProbe(Kind<T> kind, T picture, CobolOptions options) {
     Objects.requireNonNull(picture, "picture");
     long[] l = new long[4];
-    byte[] text = kind.report(picture, Native.COBOL, Native.PROBE, flags, l);
+    byte[] text = kind.report(picture, Native.COBOL, Native.PROBE, options, l);
     return new CobolLimits<>(
         Math.toIntExact(l[0]),
         Math.toIntExact(l[1]),
@@ -521,7 +523,7 @@ public final class RvNumEdit {
    * @throws NullPointerException for a null picture or options
    */
   public static CobolLimits<String> cobolProbe(String picture, CobolOptions options) {
-    return cobolProbe(Kind.STRING, picture, flags(options));
+    return cobolProbe(Kind.STRING, picture, cobol(options));
   }
 
   /**
@@ -534,6 +536,6 @@ public final class RvNumEdit {
    * @throws NullPointerException for a null picture or options
    */
   public static CobolLimits<byte[]> cobolProbe(byte[] picture, CobolOptions options) {
-    return cobolProbe(Kind.BYTES, picture, flags(options));
+    return cobolProbe(Kind.BYTES, picture, cobol(options));
   }
 }

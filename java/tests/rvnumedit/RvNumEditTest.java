@@ -462,6 +462,15 @@ class RvNumEditTest {
     }
     assertEquals(ErrorCode.BAD_PICTURE,
         assertThrows(RvNumEditException.class, () -> RvNumEdit.cobolProbe("9Z", NONE)).code());
+    // The options reach both: a program's own currency symbol is one, and
+    // '$' then is none.
+    CobolOptions franc = NONE.withCurrencySign("F");
+    assertTrue(RvNumEdit.cobolLint("FF9", franc).isEmpty());
+    assertTrue(RvNumEdit.cobolLint("FF9", NONE).isPresent());
+    assertEquals(1, RvNumEdit.cobolLint("$$9", franc).orElseThrow().column());
+    assertEquals(" F0", RvNumEdit.cobolProbe("FF9", franc).rows().get(0).result());
+    assertEquals(ErrorCode.BAD_PICTURE,
+        assertThrows(RvNumEditException.class, () -> RvNumEdit.cobolProbe("FF9", NONE)).code());
   }
 
   @Test
