@@ -400,10 +400,6 @@ public final class RvNumEdit {
     return edited(Kind.BYTES, value, picture, Native.COBOL, cobol(options));
   }
 
-  private static int flags(CobolOptions options) {
-    return Objects.requireNonNull(options, "options").flags();
-  }
-
   private static CobolOptions cobol(CobolOptions options) {
     return Objects.requireNonNull(options, "options");
   }
