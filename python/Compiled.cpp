@@ -59,33 +59,32 @@ Keywords EditOptions(const char* call, const KeywordArgs& options) {
 // The bytes before the first value in a block's buffer, for CopyShort.
 constexpr std::size_t kBefore = 16;
 
-/// Writes the library's form of `value` (see ReadValue) at in[used] and a NUL
-/// after it, making room; returns the bytes then used. ValueError naming it
-/// as item `index` for a lone surrogate, or with `strict` for a value with a
-/// NUL or a lone surrogate in it, which is no plain number.
+/// Writes the library's form of `value` (see ReadValue) whole, a NUL in it
+/// as any other byte, at in[used], making room, and appends its length to
+/// `lengths`; returns the bytes then used. ValueError naming it as item
+/// `index` for a lone surrogate, which with `strict` makes it no plain
+/// number.
 std::size_t AddValue(py::handle value, Kind kind, const char* noun, bool strict, Py_ssize_t index,
-                     std::string& in, std::size_t used) {
+                     std::string& in, std::size_t used, std::vector<std::size_t>& lengths) {
   py::object number;
   const Text text = ReadValue(value, kind, noun, number);
-  const std::size_t room = Room(text) + 1;
+  const std::size_t room = Room(text);
   if (in.size() - used < room) in.resize(std::max(2 * in.size(), used + room));
   char* const start = in.data() + used;
   char* end = start + text.bytes.size();
-  // Each value up to its first NUL, where the routine stops reading it; a
-  // whole one for `strict`, which a NUL makes no number.
-  Lone lone;
-  if (!text.inObject || text.bytes.size() > 16 ||
-      !CopyShort(text.bytes.data(), text.bytes.size(), start)) {
-    end = WriteText(text, start, !strict, lone);
+  if (text.inObject && text.bytes.size() <= 16) {
+    CopyShort(text.bytes.data(), text.bytes.size(), start);
+  } else {
+    Lone lone;
+    end = WriteText(text, start, false, lone);
+    if (lone.Found()) {
+      const std::string item = "item " + std::to_string(index) + ": ";
+      if (strict) NotPlainNumber(value, item, index);
+      RaiseLoneSurrogate("VALUE", lone, item, index);
+    }
   }
-  if (lone.Found() ||
-      (strict && std::memchr(start, '\0', static_cast<std::size_t>(end - start)) != nullptr)) {
-    const std::string item = "item " + std::to_string(index) + ": ";
-    if (strict) NotPlainNumber(value, item, index);
-    RaiseLoneSurrogate("VALUE", lone, item, index);
-  }
-  *end = '\0';
-  return static_cast<std::size_t>(end + 1 - in.data());
+  lengths.push_back(static_cast<std::size_t>(end - start));
+  return static_cast<std::size_t>(end - in.data());
 }
 
 /// Puts the `n` results in out[0, written), each ended by a NUL, as `kind`
@@ -192,7 +191,7 @@ py::object Compiled<Engine>::Edit(py::handle value, const KeywordArgs& given) co
   const Text text = ReadValue(value, kind_, Engine::kNoun, keep);
   std::string storage;
   if (Engine::kStrict && options.Flag("strict") && !IsPlain(text, storage)) NotPlainNumber(value);
-  const std::string_view v = LibraryText(text, storage, true, "VALUE");
+  const std::string_view v = LibraryText(text, storage, false, "VALUE");
   return Edited(kind_, options.Flag("status"), room,
                 [&](char* out, std::size_t capacity, unsigned* flags, rvnumedit_error* error) {
                   return Engine::Edit(handle_.get(), v.data(), v.size(), out, capacity, flags,
@@ -216,16 +215,19 @@ py::list Compiled<Engine>::EditMany(py::handle values, const KeywordArgs& given)
   Py_ssize_t count = 0;
   const bool hex = item_.Hex();
 
-  std::string in(kBefore + 4096, '\0');  // a block's values for the library, each ended by a NUL
+  std::string in(kBefore + 4096, '\0');  // a block's values for the library, one after another
+  std::vector<std::size_t> lengths;      // and their lengths
   std::vector<py::object> held;          // with `strict`, the values, to name one refused
   std::string out;                       // their results, each ended by a NUL
   std::vector<unsigned char> statuses(kBlock);
   // Room for any one result, and what most take: the width and the NUL.
   const std::size_t anyResult = (kind_ == Kind::Str ? 3 : 1) * width_ + 1;
   const std::size_t usual = width_ + 1;
+  lengths.reserve(kBlock);
   bool more = true;
   while (more) {
     held.clear();
+    lengths.clear();
     // Each value is written for the library as it is read. One that cannot
     // be, or the iterator's error, ends the input; the values before it are
     // edited first, and may fail first.
@@ -242,7 +244,7 @@ py::list Compiled<Engine>::EditMany(py::handle values, const KeywordArgs& given)
       try {
         if (hex) item_.CheckHexText(value, Engine::kEditMany);
         used = AddValue(value, kind_, Engine::kNoun, strict, count + static_cast<Py_ssize_t>(n), in,
-                        used);
+                        used, lengths);
       } catch (...) {
         unread = std::current_exception();
         more = false;
@@ -256,21 +258,20 @@ py::list Compiled<Engine>::EditMany(py::handle values, const KeywordArgs& given)
     rvnumedit_error error;
     std::size_t written = 0;  // bytes of results in `out`
     const auto edit = [&] {
-      std::size_t ready = n;   // the values before the first refused
-      std::size_t end = used;  // and where they end in `in`
+      std::size_t ready = n;  // the values before the first refused
       if (strict) {
         const auto plainNumber =
             kind_ == Kind::Str ? rvnumedit_is_plain_number_utf8 : rvnumedit_is_plain_number;
         const char* at = in.data() + kBefore;
         for (std::size_t i = 0; i < n; ++i) {
-          const std::size_t length = std::strlen(at);
-          if (plainNumber(at, length, &error) == 0) {
-            notPlain = error.code == RVNUMEDIT_OK;
+          if (plainNumber(at, lengths[i], &error) == 0) {
+            // A NUL makes no number, whatever follows it unread (a lone
+            // surrogate's bytes, which the reader takes for invalid UTF-8).
+            notPlain = error.code == RVNUMEDIT_OK || std::memchr(at, '\0', lengths[i]) != nullptr;
             failed = ready = i;
-            end = static_cast<std::size_t>(at - in.data());
             break;
           }
-          at += length + 1;
+          at += lengths[i];
         }
       }
       // One call for the ready values, given more room whenever they
@@ -281,13 +282,13 @@ py::list Compiled<Engine>::EditMany(py::handle values, const KeywordArgs& given)
       while (done < ready) {
         std::size_t now = 0;
         rvnumedit_error batch;
-        written += Engine::EditMany(handle_.get(), from, in.data() + end - from, ready - done,
-                                    out.data() + written, out.size() - written,
-                                    withStatus ? statuses.data() + done : nullptr, &now, &batch);
+        written += Engine::EditManyN(handle_.get(), from, lengths.data() + done, ready - done,
+                                     out.data() + written, out.size() - written,
+                                     withStatus ? statuses.data() + done : nullptr, &now, &batch);
         done += now;
         if (batch.code == RVNUMEDIT_OK) break;
         if (batch.code == RVNUMEDIT_BUFFER_TOO_SMALL) {
-          for (; now > 0; --now) from += std::strlen(from) + 1;
+          for (std::size_t i = done - now; i < done; ++i) from += lengths[i];
           out.resize(std::max(2 * out.size(), written + (ready - done) * usual + anyResult));
           continue;
         }

@@ -29,7 +29,6 @@ struct Routine {
   static void Free(Handle* handle) { rvnumedit_pattern_free(handle); }
   static constexpr auto Width = rvnumedit_pattern_width;
   static constexpr auto Edit = rvnumedit_pattern_edit;
-  static constexpr auto EditMany = rvnumedit_pattern_edit_many;
   static constexpr auto EditManyN = rvnumedit_pattern_edit_many_n;
 };
 
@@ -47,7 +46,6 @@ struct Cobol {
   static void Free(Handle* handle) { rvnumedit_cobol_picture_free(handle); }
   static constexpr auto Width = rvnumedit_cobol_picture_width;
   static constexpr auto Edit = rvnumedit_cobol_picture_edit;
-  static constexpr auto EditMany = rvnumedit_cobol_picture_edit_many;
   static constexpr auto EditManyN = rvnumedit_cobol_picture_edit_many_n;
 };
 

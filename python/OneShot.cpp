@@ -34,7 +34,7 @@ py::object NumEditStr(py::handle value, py::handle pattern, const KeywordArgs& g
   const Text text = ReadValue(value, kind, "pattern", keep);
   std::string valueStorage, patternStorage;
   if (options.Flag("strict") && !IsPlain(text, valueStorage)) NotPlainNumber(value);
-  const std::string_view v = LibraryText(text, valueStorage, true, "VALUE");
+  const std::string_view v = LibraryText(text, valueStorage, false, "VALUE");
   const std::string_view p = LibraryText(TextOf(pattern), patternStorage, false, "PATTERN");
   const bool withStatus = options.Flag("status");
   // The library's one-shot edits in C++, which take ASCII texts as they
@@ -69,7 +69,7 @@ py::object CobolEdit(py::handle value, py::handle picture, const KeywordArgs& gi
   } else {
     if (item.Hex()) item.CheckHexText(value, "cobol_edit");
     kind = KindOfPair(value, picture, "picture");
-    v = LibraryText(ReadValue(value, kind, "picture", keep), valueStorage, true, "VALUE");
+    v = LibraryText(ReadValue(value, kind, "picture", keep), valueStorage, false, "VALUE");
   }
   const std::string_view p = LibraryText(TextOf(picture), pictureStorage, true, "PICTURE");
   rvnumedit_cobol_options entry = RVNUMEDIT_COBOL_OPTIONS_INIT;

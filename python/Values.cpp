@@ -122,10 +122,16 @@ Text ReadOther(py::handle value, Kind kind, const char* noun, py::object& keep) 
 }
 
 char* WriteUtf8(const Text& text, char* out, bool toNul, Lone& lone) {
+  bool unread = false;  // past a NUL, which the library reads no further than
   for (Py_ssize_t i = 0; i < text.length; ++i) {
     const Py_UCS4 c = PyUnicode_READ(text.kind, text.data, i);
-    if (c == 0 && toNul) break;
-    if (c >= 0xD800 && c <= 0xDFFF) {
+    if (c == 0) {
+      if (toNul) break;
+      unread = true;
+    }
+    // A lone surrogate where the library reads none goes as the three bytes
+    // it would be, as any character there goes, unread.
+    if (c >= 0xD800 && c <= 0xDFFF && !unread) {
       lone = {i, c};
       break;
     }
@@ -173,7 +179,11 @@ bool IsPlain(const Text& text, std::string& scratch) {
     plain = rvnumedit_is_plain_number(text.bytes.data(), text.bytes.size(), &error);
   } else {
     scratch.clear();
-    if (AppendText(text, scratch, false).Found()) return false;
+    // A NUL makes no plain number, and may be followed by a lone surrogate,
+    // which the library would take for invalid UTF-8.
+    if (AppendText(text, scratch, false).Found() || scratch.find('\0') != std::string::npos) {
+      return false;
+    }
     plain = rvnumedit_is_plain_number_utf8(scratch.data(), scratch.size(), &error);
   }
   if (error.code != RVNUMEDIT_OK) Raise(error);

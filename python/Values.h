@@ -7,9 +7,7 @@
 #include <pybind11/pybind11.h>
 
 #include <algorithm>
-#include <bit>
 #include <cstddef>
-#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -95,9 +93,12 @@ inline std::size_t Room(const Text& text) {
 char* WriteUtf8(const Text& text, char* out, bool toNul, Lone& lone);
 
 /// Writes the library's form of `text` at `out`, which has Room(text)
-/// bytes: its bytes, or the UTF-8 of its characters; with `toNul`, only up
-/// to its first NUL, where the routine stops reading a value. Returns where
-/// it ends. Needs no GIL. A lone surrogate stops it, and is set in `lone`.
+/// bytes: its bytes, or the UTF-8 of its characters, a NUL among them
+/// written as any other; with `toNul`, only up to its first NUL (for a
+/// COBOL picture or option text, which the library reads up to there).
+/// Values go whole, as the library reads each with its length. Returns
+/// where it ends. Needs no GIL. A lone surrogate stops it, and is set in
+/// `lone`.
 inline char* WriteText(const Text& text, char* out, bool toNul, Lone& lone) {
   if (text.NeedsUtf8()) return WriteUtf8(text, out, toNul, lone);
   std::string_view bytes = text.bytes;
@@ -105,45 +106,24 @@ inline char* WriteText(const Text& text, char* out, bool toNul, Lone& lone) {
   return std::copy(bytes.begin(), bytes.end(), out);
 }
 
-/// The high bit of each zero byte of `word`, and of no other.
-inline std::uint64_t ZeroBytes(std::uint64_t word) {
-  constexpr std::uint64_t k7F = 0x7F7F7F7F7F7F7F7Fu;
-  return ~(((word & k7F) + k7F) | word | k7F);
-}
-
-/// The bits of the last `k` (at most 8) bytes of a word, as it lies in
-/// memory; with no branch, which would be mispredicted.
-inline std::uint64_t LastBytes(std::size_t k) {
-  const unsigned shift = static_cast<unsigned>(64 - 8 * k) & 63;
-  const std::uint64_t bits = std::endian::native == std::endian::big ? ~std::uint64_t{0} >> shift
-                                                                     : ~std::uint64_t{0} << shift;
-  return bits & -static_cast<std::uint64_t>(k != 0);
-}
-
 /// Copies the text of at most 16 bytes at `data`, which has 16 bytes of its
 /// object before it (Text::inObject), to `out`, which has 16 bytes of its
 /// buffer before it: with no look at each byte, which a text of any length
 /// up to 16 costs a mispredicted branch. The 16 bytes that end where the
 /// text ends are copied to end where it is to end, and the bytes before
-/// `out` that they overwrite put back. False, with nothing changed, for a
-/// text with a NUL.
-inline bool CopyShort(const char* data, std::size_t size, char* out) {
-  std::uint64_t low, high, before[2];
-  std::memcpy(&low, data + size - 16, 8);
-  std::memcpy(&high, data + size - 8, 8);
-  const std::uint64_t nul = (ZeroBytes(low) & LastBytes(size > 8 ? size - 8 : 0)) |
-                            (ZeroBytes(high) & LastBytes(size < 8 ? size : 8));
-  if (nul != 0) return false;
+/// `out` that they overwrite put back.
+inline void CopyShort(const char* data, std::size_t size, char* out) {
+  char word[16], before[16];
+  std::memcpy(word, data + size - 16, 16);
   std::memcpy(before, out - 16, 16);
-  std::memcpy(out + size - 16, &low, 8);
-  std::memcpy(out + size - 8, &high, 8);
+  std::memcpy(out + size - 16, word, 16);
   std::memcpy(out - 16, before, 16);
-  return true;
 }
 
 /// The library's form of `text`: itself when it is bytes or ASCII, else
-/// written into `storage`. ValueError, code INVALID_UTF8, for a lone
-/// surrogate, the text being `name` (VALUE, PATTERN, PICTURE).
+/// written into `storage`; with `toNul` only up to its first NUL, as
+/// WriteText. ValueError, code INVALID_UTF8, for a lone surrogate, the text
+/// being `name` (VALUE, PATTERN, PICTURE).
 std::string_view LibraryText(const Text& text, std::string& storage, bool toNul, const char* name);
 
 /// ValueError, code INVALID_UTF8, for a lone surrogate of the text `name`:

@@ -100,7 +100,10 @@ Texts are str or bytes, never mixed:
 A character with no code page 932 form raises ValueError with numedit's
 message, and the C interface's name of the error as its .code
 ("NO_CP932_FORM"); a lone surrogate is no character: ValueError, code
-"INVALID_UTF8". A NUL ends a value, as in the routine.
+"INVALID_UTF8". A value goes to the library whole, a NUL in it included:
+the routine reads no further (what follows, a lone surrogate too, is not
+read), but reads a value that ends at a NUL otherwise than one that just
+ends: " \0" under "ZZ9" is "   " where " " is "  0", as in the C interface.
 
 A value may also be a number, edited as the plain decimal text of its exact
 value: an int (or an integer type with __index__), a decimal.Decimal, or a
