@@ -14,7 +14,9 @@
 //
 // With --loop N it instead edits the values of bench/cobol-move-loop.sh N
 // times in turn and prints a checksum: the program that script times against
-// GnuCOBOL's own MOVE. With --mix N it edits a report's line N times, each of
+// GnuCOBOL's own MOVE; --loop N PICTURE DIALECT does the same under another
+// picture and dialect (standard or gnucobol-3.1), for instructions an edit
+// under callgrind. With --mix N it edits a report's line N times, each of
 // eight amounts and rates in turn under the six pictures of the mix
 // (tools/cobol-compare/cobolprogram.py's MIX_PICTURES, each compiled once),
 // and prints the last line's six results, as the COBOL program of the mix
@@ -165,8 +167,8 @@ int Mix(long count) {
   return 0;
 }
 
-int Loop(long count) {
-  const RV_COM6B::Cobol::Picture picture(kPicture);
+int Loop(long count, std::string_view text = kPicture, Dialect dialect = Dialect::kStandard) {
+  const RV_COM6B::Cobol::Picture picture(text, {.dialect = dialect});
   char out[16];
   unsigned sum = 0;
   for (long i = 0; i < count; ++i) {
@@ -213,6 +215,15 @@ int Stored(std::string_view form, long count) {
 
 int main(int argc, char** argv) {
   if (argc == 3 && std::string_view(argv[1]) == "--loop") return Loop(std::atol(argv[2]));
+  if (argc == 5 && std::string_view(argv[1]) == "--loop") {
+    const std::string_view dialect = argv[4];
+    if (dialect != "standard" && dialect != "gnucobol-3.1") {
+      std::fprintf(stderr, "cobol_bench: --loop N PICTURE takes standard or gnucobol-3.1\n");
+      return 2;
+    }
+    return Loop(std::atol(argv[2]), argv[3],
+                dialect == "standard" ? Dialect::kStandard : Dialect::kGnuCobol31);
+  }
   if (argc == 3 && std::string_view(argv[1]) == "--mix") return Mix(std::atol(argv[2]));
   if (argc == 4 && std::string_view(argv[1]) == "--stored") {
     return Stored(argv[2], std::atol(argv[3]));

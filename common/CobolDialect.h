@@ -133,7 +133,12 @@ struct DialectEdit {
   int blankFrom = -1;                      // a fixed currency that shows a space once
   int blankTo = -1;                        // the digits reach it: its columns
   std::vector<std::uint16_t> fractionPad;  // B and grouping right of the point
-  bool lastSteps = false;                  // any of blankFrom, shownCurrency and fractionPad
+  bool lastSteps = false;                  // either of shownCurrency and fractionPad
+  /// The lead sign shows as written where suppression stops here or
+  /// right of here; the fixed currency symbol shows a space where it stops
+  /// left of here. Read off the fields above.
+  std::size_t asWrittenFrom = SIZE_MAX;
+  std::size_t blankBelow = 0;
 };
 
 }  // namespace RV_COM6B::Cobol::detail

@@ -389,8 +389,12 @@ std::optional<std::string> DialectOptionsRefusal(const Options& options) {
   return std::nullopt;
 }
 
-bool DialectTakesPunctuationEnd(Dialect dialect, std::string_view picture) {
-  return dialect == Dialect::kGnuCobol31 && !picture.empty() && picture.back() == ')';
+const DialectLeniency& LeniencyOf(Dialect dialect) {
+  static constexpr DialectLeniency kStandard{};
+  // Seen with cobc: "99.(1)" of 1.5 is "01.", "99CR(1)" of -5 "05CR".
+  static constexpr DialectLeniency kGnuCobol31{.countedPunctuationEnd = true,
+                                               .creditDebitCountOfOne = true};
+  return dialect == Dialect::kGnuCobol31 ? kGnuCobol31 : kStandard;
 }
 
 }  // namespace RV_COM6B::Cobol::detail

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The pictures a compiler's dialect refuses though the language takes them
 // (internal): a table of named rules for each dialect, over the picture as
-// read, and the few pictures a dialect takes that the language refuses.
+// read; and the few pictures a dialect takes that the language refuses.
 #pragma once
 
 #include <cstddef>
@@ -60,9 +60,17 @@ std::optional<PictureProblem> DialectRefusal(const ReadPicture& picture);
 /// as one line of ASCII; std::nullopt when it takes them.
 std::optional<std::string> DialectOptionsRefusal(const Options& options);
 
-/// Whether `dialect` takes `picture` ending with a decimal point or a
-/// grouping symbol, which the language refuses (a program would read it as
-/// punctuation): GnuCOBOL 3.1 does when a repeat count writes it, "9.(1)".
-bool DialectTakesPunctuationEnd(Dialect dialect, std::string_view picture);
+/// What a dialect takes that the language refuses, one flag a leniency.
+struct DialectLeniency {
+  /// A picture that ends with a decimal point or a grouping symbol written
+  /// with a repeat count, "9.(1)", which a program does not read as its
+  /// punctuation (the language refuses every such end).
+  bool countedPunctuationEnd = false;
+  /// CR or DB with a repeat count of one, "99CR(1)".
+  bool creditDebitCountOfOne = false;
+};
+
+/// The leniencies of `dialect`; none for the language's own.
+const DialectLeniency& LeniencyOf(Dialect dialect);
 
 }  // namespace RV_COM6B::Cobol::detail

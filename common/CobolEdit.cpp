@@ -9,6 +9,7 @@
 #include "CobolDialect.h"
 #include "CobolOps.h"
 #include "CobolPicture.h"
+#include "ColdPath.h"
 #include "Cp932.h"
 #include "Cp932Bytes.h"
 #include "EscapeControls.h"
@@ -32,7 +33,7 @@ std::string QuoteValue(std::string_view utf8) {
   return "\xC2\xAB" + shown + "\xC2\xBB";  // «…»
 }
 
-std::string NotANumberUtf8(std::string_view utf8) {
+RV_COLD std::string NotANumberUtf8(std::string_view utf8) {
   return "VALUE: " + QuoteValue(utf8) +
          " is not a number: COBOL moves numbers (digits, an optional sign, currency sign, "
          "grouping commas and point)";
@@ -40,7 +41,7 @@ std::string NotANumberUtf8(std::string_view utf8) {
 
 }  // namespace
 
-std::string NotANumberMessage(std::string_view value) {
+RV_COLD std::string NotANumberMessage(std::string_view value) {
   return NotANumberUtf8(Cp932::ToUtf8(value));
 }
 
@@ -304,8 +305,9 @@ char DigitAt(std::string_view integer, std::string_view fraction, int exp) {
     for (const detail::Cell& cell : signCells_) out[cell.exp] = cell.ch;
   }
   const auto from = static_cast<std::size_t>(d.floatFrom);
-  if (d.asWritten >= 0 && !(d.floatingCurrency && stop < from)) {
-    out[d.asWritten] = d.asWrittenChar;
+  if (stop >= d.asWrittenFrom) out[d.asWritten] = d.asWrittenChar;
+  if (stop < d.blankBelow) {
+    FillShort(out + d.blankFrom, ' ', static_cast<std::size_t>(d.blankTo - d.blankFrom));
   }
   if (floatSymbol_) {
     const char sign = floatSymbol_ == '-' && !negative ? ' ' : negative ? '-' : '+';
@@ -338,9 +340,6 @@ char DigitAt(std::string_view integer, std::string_view fraction, int exp) {
   }
   if (!d.lastSteps) [[likely]]
     return;
-  if (d.blankFrom >= 0 && stop <= static_cast<std::size_t>(d.blankFrom)) {
-    FillShort(out + d.blankFrom, ' ', static_cast<std::size_t>(d.blankTo - d.blankFrom));
-  }
   if (d.shownCurrency >= 0) out[d.shownCurrency] = currency_.back();
   if (!d.fractionPad.empty() && heldStop < 0 && nonZero) {
     const std::size_t limit = first < placeColumn_.size() ? placeColumn_[first] : width;

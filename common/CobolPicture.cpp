@@ -185,7 +185,8 @@ struct PictureCompiler {
           return Fail(column, "a repeat count must follow a picture symbol");
         }
         const Sym last = syms.back();
-        if (last.kind == 'C' || last.kind == 'D') {
+        const bool credit = last.kind == 'C' || last.kind == 'D';
+        if (credit && !detail::LeniencyOf(options.dialect).creditDebitCountOfOne) {
           return Fail(column, Name(last) + " cannot be repeated");
         }
         std::size_t j = i + 1;
@@ -198,6 +199,7 @@ struct PictureCompiler {
         if (j == i + 1) return Fail(column, "a repeat count needs a number in its parentheses");
         if (j == text.size() || text[j] != ')') return Fail(column, "a repeat count needs its ')'");
         if (count == 0) return Fail(column, "a repeat count must be at least 1");
+        if (credit && count != 1) return Fail(column, Name(last) + " cannot be repeated");
         if (syms.size() + count - 1 > kMaxPositions) {
           return Fail(column,
                       "the picture has more than " + std::to_string(kMaxPositions) + " positions");
@@ -293,7 +295,7 @@ struct PictureCompiler {
       point = i;
     }
     if ((syms[n - 1].kind == '.' || syms[n - 1].kind == ',') &&
-        !detail::DialectTakesPunctuationEnd(options.dialect, text)) {
+        !(detail::LeniencyOf(options.dialect).countedPunctuationEnd && text.back() == ')')) {
       return Fail(syms[n - 1].column, "a picture cannot end with " + Quote(syms[n - 1].text) +
                                           ", which a COBOL program reads as punctuation");
     }
@@ -802,7 +804,11 @@ struct PictureCompiler {
                                                                                      : out.fill_) &&
                (!floating || d->land[i + 1] == i);
       }
-      d->lastSteps = d->blankFrom >= 0 || d->shownCurrency >= 0 || !d->fractionPad.empty();
+      d->lastSteps = d->shownCurrency >= 0 || !d->fractionPad.empty();
+      if (d->asWritten >= 0) {
+        d->asWrittenFrom = d->floatingCurrency ? static_cast<std::size_t>(d->floatFrom) : 0;
+      }
+      if (d->blankFrom >= 0) d->blankBelow = static_cast<std::size_t>(d->blankFrom) + 1;
       if (!d->high.empty()) d->highFrom = static_cast<std::size_t>(std::max(0, out.maxExp_ + 1));
       if (!d->low.empty()) d->lowFrom = static_cast<std::size_t>(std::max(0, -out.minExp_));
       if (!same) out.dialect_ = std::move(d);

@@ -593,8 +593,9 @@ TEST(CobolPicture, GnuCobol31TakesWhatItsCompilerTakes) {
 
 // cobc takes a picture that ends with a decimal point or a grouping symbol
 // written with a repeat count, which a program does not read as its
-// punctuation; the dialect takes it and edits it as cobc's MOVE does.
-TEST(CobolPicture, GnuCobol31TakesACountedPointOrCommaAtTheEnd) {
+// punctuation, and CR or DB with a count of one; the dialect takes them and
+// edits them as cobc's MOVE does.
+TEST(CobolPicture, GnuCobol31TakesWhatOnlyItsCompilerTakes) {
   const Options kGnu{.dialect = Dialect::kGnuCobol31};
   const Options kGnuComma{.decimalComma = true, .dialect = Dialect::kGnuCobol31};
   struct Row {
@@ -611,20 +612,21 @@ TEST(CobolPicture, GnuCobol31TakesACountedPointOrCommaAtTheEnd) {
            Row{__LINE__, "0", "$$,(1)", "   ", kGnu},
            Row{__LINE__, "1234.5", "9.999.(1)", "1.234.", kGnuComma},
            Row{__LINE__, "1.5", "99,(1)", "01,", kGnuComma},
+           Row{__LINE__, "-5", "99CR(1)", "05CR", kGnu},
+           Row{__LINE__, "5", "99CR(1)", "05  ", kGnu},
+           Row{__LINE__, "-0.25", "9.9db(01)", "0.2DB", kGnu},
        }) {
     SCOPED_TRACE(row.line);
     const Cp932Edit edit = Edit(row.value, row.picture, row.options);
     EXPECT_EQ(edit.error, "");
     EXPECT_EQ(edit.text, row.want);
-    // The language refuses it; without the count, so does the dialect.
     Options language = row.options;
     language.dialect = Dialect::kStandard;
-    EXPECT_NE(Edit(row.value, row.picture, language).error.find("reads as punctuation"),
-              std::string::npos);
-    const std::string bare(row.picture.substr(0, row.picture.size() - 3));
-    EXPECT_NE(Edit(row.value, bare, row.options).error.find("reads as punctuation"),
-              std::string::npos);
+    EXPECT_FALSE(Edit(row.value, row.picture, language).ok());
   }
+  // Without the count, or with another, the dialect refuses them too.
+  EXPECT_NE(Edit("1", "99.", kGnu).error.find("reads as punctuation"), std::string::npos);
+  EXPECT_EQ(Edit("1", "99DB(2)", kGnu).error, "PICTURE: column 5: DB cannot be repeated");
 }
 
 // cobc warns that it does not implement PICTURE SYMBOL and shows the

@@ -172,6 +172,8 @@ def render(rng, roles, comma, currency):
                 out.append(f"{text}({j - split})" if rng.random() < 0.5 else text * (j - split))
             i = j
             continue
+        if r in ("CR", "DB") and rng.random() < 0.05:
+            text += rng.choice(["(1)", "(01)", "(2)"])
         out.append(text)
         i += 1
     return "".join(out)
