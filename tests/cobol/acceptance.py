@@ -8,8 +8,8 @@ Generates random pictures from a seed, valid ones and nearly valid ones
 random), with every symbol of a numeric-edited picture, repeat counts,
 lower case, DECIMAL-POINT IS COMMA, a program's own CURRENCY SIGN IS and
 BLANK WHEN ZERO. It declares an item of each in COBOL programs, one item a
-line, compiles them with cobc -fsyntax-only (which names the line of each
-error), asks the library (cobol_accept) whether it compiles each under the
+line, translates them with cobc -C (which names the line of each error),
+asks the library (cobol_accept) whether it compiles each under the
 dialect of GnuCOBOL 3.1, and fails on any picture the two do not both take
 or both refuse. Where the library refuses a picture by one of the dialect's
 own rules, its reason must be cobc's first message for that item.
@@ -180,7 +180,8 @@ def render(rng, roles, comma, currency):
 
 
 def gen_case(rng):
-    """(picture, comma, blank, sign): a picture and the program's options."""
+    """(picture, comma, blank, sign, roles): a picture, the program's options
+    and the picture's roles."""
     comma = rng.random() < 0.15
     sign = rng.choice(SIGNS) if rng.random() < 0.12 else None
     blank = rng.random() < 0.12
@@ -287,14 +288,16 @@ def cobc_verdicts(cobc, workdir, cases):
     for i, (_, comma, _, sign, _) in enumerate(cases):
         groups[comma, sign or ""].append(i)
     for k, ((comma, sign), index) in enumerate(sorted(groups.items())):
-        for round in range(1, 10):
-            found = cobc_errors(cobc, workdir, f"a{k}r{round}", comma, sign,
+        for attempt in range(1, 10):
+            found = cobc_errors(cobc, workdir, f"a{k}r{attempt}", comma, sign,
                                 [(cases[i][0], cases[i][2]) for i in index])
             for i, errors in zip(index, found):
                 verdicts[i] = errors
             index = [i for i, errors in zip(index, found) if not errors]
             if len(index) == len(found) or not index:
                 break
+        else:
+            sys.exit("acceptance.py: cobc still finds new errors after 9 compilations")
     return verdicts
 
 
