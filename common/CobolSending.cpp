@@ -12,12 +12,13 @@
 #include <emmintrin.h>
 #endif
 
+#include "ColdPath.h"
 #include "Cp932Bytes.h"
 #include "PlainNumber.h"
 
 namespace RV_COM6B::Cobol {
 
-std::string SendingProblem::Message() const {
+RV_COLD std::string SendingProblem::Message() const {
   return "SENDING: column " + std::to_string(column) + ": " + rule;
 }
 
@@ -39,14 +40,14 @@ bool Is(std::string_view word, std::string_view upper) {
          });
 }
 
-std::string Quote(char c) {
+RV_COLD std::string Quote(char c) {
   const auto byte = static_cast<unsigned char>(c);
   if (byte > 0x20 && byte < 0x7F) return std::string("'") + c + "'";
   return "byte 0x" + Cp932::detail::Hex(byte, 2);
 }
 
 // A word of the description between quotes, for a message.
-std::string Quoted(std::string_view word) {
+RV_COLD std::string Quoted(std::string_view word) {
   std::string text(1, '\'');
   text += word;
   text += '\'';
@@ -67,7 +68,7 @@ constexpr UsageWord kUsages[] = {
     {"COMPUTATIONAL-5", Usage::kNative},
 };
 
-std::optional<Usage> UsageOf(std::string_view word) {
+RV_COLD std::optional<Usage> UsageOf(std::string_view word) {
   for (const UsageWord& u : kUsages) {
     if (Is(word, u.word)) return u.usage;
   }
@@ -96,7 +97,7 @@ struct SendingParser {
   }
 
   // The numeric PICTURE `word`: 9, S, V, P and repeat counts.
-  bool Picture(const Word& word, SendingItem& item) {
+  RV_COLD bool Picture(const Word& word, SendingItem& item) {
     struct Sym {
       char kind;
       std::size_t column;
@@ -222,7 +223,7 @@ struct SendingParser {
     return true;
   }
 
-  bool Parse(SendingItem& item) {
+  RV_COLD bool Parse(SendingItem& item) {
     std::vector<Word> words;
     for (std::size_t i = 0; i < text.size();) {
       if (text[i] == ' ' || text[i] == '\t') {
@@ -384,7 +385,7 @@ SendingItem::SendingItem(std::string_view description) {
   *this = std::move(*item);
 }
 
-std::string SendingItem::Description() const {
+RV_COLD std::string SendingItem::Description() const {
   std::string text = picture_;
   if (usage_ != Usage::kDisplay) (text += ' ') += UsageName(usage_);
   if (leading_) text += " SIGN LEADING";
@@ -681,7 +682,8 @@ bool SendingItem::DecodeBytes(std::string_view bytes, Charset charset, SendingNu
   return false;
 }
 
-std::string SendingItem::StoredError(std::string_view bytes, Charset charset, bool fromHex) const {
+RV_COLD std::string SendingItem::StoredError(std::string_view bytes, Charset charset,
+                                             bool fromHex) const {
   if (bytes.size() != size_) {
     return "STORED: " + std::to_string(bytes.size()) + (bytes.size() == 1 ? " byte" : " bytes") +
            "; " + Description() + " stores " + std::to_string(size_);

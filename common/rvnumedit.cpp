@@ -22,6 +22,7 @@
 #include "CobolOps.h"
 #include "CobolPicture.h"
 #include "CobolSending.h"
+#include "ColdPath.h"
 #include "Cp932.h"
 #include "Cp932Bytes.h"
 #include "Facts.h"
@@ -97,17 +98,15 @@ bool View(const char* text, std::size_t length, std::string_view& view) {
 }
 
 // The error for a length of `name` that no text in memory can have.
-void LengthTooLong(const char* name, std::size_t length, rvnumedit_error* error) {
+RV_COLD void LengthTooLong(const char* name, std::size_t length, rvnumedit_error* error) {
   Fail(error, RVNUMEDIT_TOO_LONG,
        std::string(name) + ": a length of " + std::to_string(length) +
            " bytes, more than the library can hold (at most " +
            std::to_string(RVNUMEDIT_MAX_LENGTH) + ")");
 }
 
-// View, and the error for a null pointer with a length or a length too long.
-bool Text(const char* name, const char* text, std::size_t length, std::string_view& view,
-          rvnumedit_error* error) {
-  if (View(text, length, view)) return true;
+// The error for a text that View refused.
+RV_COLD void NotAText(const char* name, std::size_t length, rvnumedit_error* error) {
   if (TooLong(length)) {
     LengthTooLong(name, length, error);
   } else {
@@ -115,15 +114,24 @@ bool Text(const char* name, const char* text, std::size_t length, std::string_vi
          std::string(name) + ": a null pointer" +
              (length == RVNUMEDIT_NUL_TERMINATED ? "" : " with length " + std::to_string(length)));
   }
+}
+
+// View, and the error for a null pointer with a length or a length too long.
+bool Text(const char* name, const char* text, std::size_t length, std::string_view& view,
+          rvnumedit_error* error) {
+  if (View(text, length, view)) return true;
+  NotAText(name, length, error);
   return false;
 }
 
 // False, with the error set, for a null buffer that is said to have room.
-bool Buffer(const char* out, std::size_t capacity, rvnumedit_error* error) {
-  if (out != nullptr || capacity == 0) return true;
+RV_COLD bool NoBuffer(std::size_t capacity, rvnumedit_error* error) {
   Fail(error, RVNUMEDIT_NULL_ARGUMENT,
        "the result's buffer: a null pointer with capacity " + std::to_string(capacity));
   return false;
+}
+bool Buffer(const char* out, std::size_t capacity, rvnumedit_error* error) {
+  return out != nullptr || capacity == 0 || NoBuffer(capacity, error);
 }
 
 int CodeOf(Cp932::Problem problem) {
@@ -175,7 +183,7 @@ Scratch& ThreadScratch() {
 
 // The error for a result of `length` bytes that does not fit; returns the
 // length.
-std::size_t TooSmall(std::size_t length, std::size_t capacity, rvnumedit_error* error) {
+RV_COLD std::size_t TooSmall(std::size_t length, std::size_t capacity, rvnumedit_error* error) {
   Fail(error, RVNUMEDIT_BUFFER_TOO_SMALL,
        "the result needs " + std::to_string(length) + " bytes; the buffer holds " +
            std::to_string(capacity));
@@ -338,7 +346,7 @@ std::size_t Lint(bool utf8, const char* pattern, std::size_t pattern_length, cha
 
 // A probe's rows as the probes write them: the value, a tab, its result
 // (code page 932, or UTF-8 with `utf8`), a tab, its status word and '\n'.
-std::string ProbeTable(const std::vector<RV_COM6B::ProbeRow>& rows, bool utf8) {
+RV_COLD std::string ProbeTable(const std::vector<RV_COM6B::ProbeRow>& rows, bool utf8) {
   std::string text;
   for (const RV_COM6B::ProbeRow& row : rows) {
     (text += row.value) += '\t';
@@ -389,7 +397,8 @@ std::size_t Probe(bool utf8, const char* pattern, std::size_t pattern_length, ch
 std::string_view UpToNul(std::string_view text) { return text.substr(0, text.find('\0')); }
 
 // The options of `flags`; false, with the error set, for an unknown flag.
-bool CobolOptions(unsigned flags, RV_COM6B::Cobol::Options& options, rvnumedit_error* error) {
+RV_COLD bool CobolOptions(unsigned flags, RV_COM6B::Cobol::Options& options,
+                          rvnumedit_error* error) {
   constexpr unsigned kKnown = RVNUMEDIT_COBOL_DECIMAL_COMMA | RVNUMEDIT_COBOL_BLANK_WHEN_ZERO;
   if ((flags & ~kKnown) != 0) {
     Fail(error, RVNUMEDIT_UNKNOWN_FLAG,
@@ -418,8 +427,8 @@ constexpr std::string_view kCurrencyOption = "the currency_sign option";
 
 // `given` as an entry of this library's size, the fields an earlier entry
 // lacks 0; false, with the error set, for a size this library does not know.
-bool WholeEntry(const rvnumedit_cobol_options& given, rvnumedit_cobol_options& whole,
-                rvnumedit_error* error) {
+RV_COLD bool WholeEntry(const rvnumedit_cobol_options& given, rvnumedit_cobol_options& whole,
+                        rvnumedit_error* error) {
   if (given.size != sizeof(rvnumedit_cobol_options) && given.size != kOptionsBeforeDialect &&
       given.size != kOptionsBeforeSending) {
     Fail(error, RVNUMEDIT_BAD_OPTION,
@@ -438,8 +447,8 @@ bool WholeEntry(const rvnumedit_cobol_options& given, rvnumedit_cobol_options& w
 
 // The options of `given` (a whole entry), its texts in code page 932 (from
 // UTF-8 with `utf8`); false, with the error set, for options refused.
-bool CobolOptions(const rvnumedit_cobol_options& given, bool utf8,
-                  RV_COM6B::Cobol::Options& options, rvnumedit_error* error) {
+RV_COLD bool CobolOptions(const rvnumedit_cobol_options& given, bool utf8,
+                          RV_COM6B::Cobol::Options& options, rvnumedit_error* error) {
   if (!CobolOptions(given.flags, options, error)) return false;
   std::string_view sign, symbol;
   if (!Text("CURRENCY SIGN", given.currency_sign, given.currency_sign_length, sign, error) ||
@@ -476,8 +485,8 @@ bool CobolOptions(const rvnumedit_cobol_options& given, bool utf8,
 
 // The sending item of `given` and what its values are, into `compiled`;
 // false, with the error set, for a description or choice refused.
-bool SendingOf(const rvnumedit_cobol_options& given, rvnumedit_cobol_picture& compiled,
-               rvnumedit_error* error) {
+RV_COLD bool SendingOf(const rvnumedit_cobol_options& given, rvnumedit_cobol_picture& compiled,
+                       rvnumedit_error* error) {
   std::string_view text;
   if (!Text("SENDING", given.sending, given.sending_length, text, error)) return false;
   text = UpToNul(text);
@@ -516,9 +525,9 @@ bool SendingOf(const rvnumedit_cobol_options& given, rvnumedit_cobol_picture& co
 }
 
 // The compiled picture of `picture`, code page 932 or, with `utf8`, UTF-8.
-rvnumedit_cobol_picture* CreateCobol(const char* picture, std::size_t picture_length,
-                                     const rvnumedit_cobol_options& given, bool utf8,
-                                     rvnumedit_error* error) {
+RV_COLD rvnumedit_cobol_picture* CreateCobol(const char* picture, std::size_t picture_length,
+                                             const rvnumedit_cobol_options& given, bool utf8,
+                                             rvnumedit_error* error) {
   std::string_view p;
   RV_COM6B::Cobol::Options options;
   rvnumedit_cobol_options whole;
@@ -780,7 +789,7 @@ class NulEnded {
  public:
   static constexpr bool kMayHoldNul = false;
   NulEnded(const char* values, std::size_t values_length) : next_(values), length_(values_length) {}
-  bool Check(std::size_t count, std::string_view& all, rvnumedit_error* error) const {
+  RV_COLD bool Check(std::size_t count, std::string_view& all, rvnumedit_error* error) const {
     if (!BatchBytes(next_, length_, all, error)) return false;
     // Exactly `count` texts, each ended by its NUL, and nothing after the last.
     if (static_cast<std::size_t>(std::count(all.begin(), all.end(), '\0')) != count ||
@@ -807,7 +816,7 @@ class Records {
  public:
   Records(const char* values, std::size_t values_length, std::size_t size)
       : next_(values), length_(values_length), size_(size) {}
-  bool Check(std::size_t count, std::string_view& all, rvnumedit_error* error) const {
+  RV_COLD bool Check(std::size_t count, std::string_view& all, rvnumedit_error* error) const {
     if (!BatchBytes(next_, length_, all, error)) return false;
     if (length_ % size_ != 0 || length_ / size_ != count) {
       Fail(error, RVNUMEDIT_BAD_BATCH,
@@ -832,7 +841,7 @@ class Sized {
  public:
   static constexpr bool kMayHoldNul = true;
   Sized(const char* values, const std::size_t* lengths) : next_(values), lengths_(lengths) {}
-  bool Check(std::size_t count, std::string_view& all, rvnumedit_error* error) const {
+  RV_COLD bool Check(std::size_t count, std::string_view& all, rvnumedit_error* error) const {
     if (lengths_ == nullptr && count != 0) {
       Fail(error, RVNUMEDIT_NULL_ARGUMENT,
            "the lengths: a null pointer for " + std::to_string(count) + " values");
