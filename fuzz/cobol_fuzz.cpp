@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 // Fuzz target: COBOL's editing, the one-shot entry against the compiled
 // picture's every entry, both against the plain reference reading, and the
-// UTF-8 entries against the raw ones. The first byte holds the options (its
-// bits 2 and 3 a CURRENCY SIGN IS, each shaped to take the corpus's '$' or
-// '\'), the second splits the rest into value and picture.
+// UTF-8 entries against the raw ones; and the value as the bytes a sending
+// item stores, edited as the number they hold. The first byte holds the
+// options (its bits 2 and 3 a CURRENCY SIGN IS, each shaped to take the
+// corpus's '$' or '\'; bits 4 to 6 the sending item, bit 7 its character
+// set), the second splits the rest into value and picture.
 
 #include <cstdint>
 #include <string>
@@ -11,6 +13,7 @@
 
 #include "CobolPicture.h"
 #include "CobolReference.h"
+#include "CobolSending.h"
 #include "Cp932.h"
 
 namespace {
@@ -20,6 +23,28 @@ void Check(bool ok) {
 }
 
 using namespace RV_COM6B::Cobol;
+
+// A sending item that stores `size` bytes, of the kind `kind` (0 to 7)
+// names: DISPLAY unsigned, the sign over the last or the first digit or
+// separate; PACKED-DECIMAL of an odd or even number of digits, with a
+// fraction; DISPLAY with P. std::nullopt where the kind has no item of
+// that size.
+std::optional<SendingItem> SendingItemOf(std::size_t size, int kind) {
+  const auto nines = [](std::size_t n) { return "9(" + std::to_string(n) + ")"; };
+  std::string description;
+  switch (kind) {
+    case 0: description = nines(size); break;
+    case 1: description = "S" + nines(size) + "V"; break;
+    case 2: description = "SV" + nines(size) + " SIGN LEADING"; break;
+    case 3: description = "S" + nines(size - 1) + " SIGN TRAILING SEPARATE"; break;
+    case 4: description = "S" + nines(2 * size - 1) + " COMP-3"; break;
+    case 5: description = nines(2 * size - 2) + " COMP-3"; break;
+    case 6: description = "S" + nines(2 * size - 3) + "V99 COMP-3"; break;
+    default: description = "S" + nines(size) + "PP"; break;
+  }
+  SendingProblem problem;
+  return SendingItem::Parse(description, problem);
+}
 
 }  // namespace
 
@@ -78,6 +103,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string out(compiled->Width(), '#');
   RV_COM6B::EditStatus direct;
   Check(compiled->EditTo(value, out.data(), direct) && out == reference->text && direct == want);
+
+  // The value as a sending item's stored bytes: edited as the number Decode
+  // reads from them, or refused with its message.
+  if (const std::optional<SendingItem> item = SendingItemOf(value.size(), data[0] >> 4 & 7)) {
+    const Charset charset = (data[0] & 0x80) != 0 ? Charset::kEbcdic : Charset::kAscii;
+    SendingNumber number;
+    std::string readError, error;
+    const bool holds = item->Decode(value, charset, number, readError);
+    std::string stored = "ab";
+    RV_COM6B::EditStatus storedStatus;
+    Check(EditSendingTo(value, *item, ValueForm::kBytes, charset, *compiled, stored, storedStatus,
+                        error) == holds);
+    if (holds) {
+      std::string text = "ab";
+      RV_COM6B::EditStatus textStatus;
+      Check(compiled->EditTo(number.Text(), text, textStatus) && stored == text &&
+            storedStatus == textStatus);
+    } else {
+      Check(stored == "ab" && error == readError);
+    }
+  }
 
   // UTF-8: the same, with the currency byte shown as U+00A5.
   if (Cp932::SameInCp932(value) && Cp932::SameInCp932(picture)) {
