@@ -954,10 +954,8 @@ template <bool kEbcdic, SendingItem::Way kWay>
   if constexpr (kWay == Way::kDisplayOver) stop |= std::uint64_t{0xFF} << overShift_;
   const int zeros = std::countr_zero((raw & (kOnes * 0x0F)) | stop) / 8;
   const int skip = zeros < intSize_ ? zeros : intSize_;
-  const char* integer = digits;
-  const char* fraction = digits;
-  picture.EditDigits({integer + skip, static_cast<std::size_t>(intSize_ - skip)},
-                     {fraction + intSize_, fracSize_}, negative, out, status);
+  picture.EditDigits({digits + skip, static_cast<std::size_t>(intSize_ - skip)},
+                     {digits + intSize_, fracSize_}, negative, out, status);
   return true;
 }
 

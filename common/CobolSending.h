@@ -164,13 +164,7 @@ class SendingItem {
   // item of at most eight bytes as two, each then edited, false for bytes
   // that hold no value; and every value by way of a SendingNumber, with the
   // message of bytes refused.
-  enum class Way : std::uint8_t {
-    kRead,
-    kDisplayPlain,
-    kDisplayOver,
-    kDisplaySeparate,
-    kPackedWords
-  };
+  enum class Way : std::uint8_t { kDisplayPlain, kDisplayOver, kDisplaySeparate, kPackedWords };
   template <bool kEbcdic, Way kWay>
   static bool EditWay(std::string_view value, const SendingItem& item, ValueForm form,
                       Charset charset, const Picture& picture, char* out, EditStatus& status,
@@ -220,9 +214,9 @@ class SendingItem {
   std::uint8_t overShift_ = 0;
   std::uint64_t keep_ = 0;
   std::uint8_t intAt_ = 0, intSize_ = 0, fracSize_ = 0;
-  // Which of EditSendingTo's ways reads the stored bytes (none for an item
-  // with 'P'); for a PACKED-DECIMAL item's words, keep_ and keepHigh_ mark
-  // its digits' bytes.
+  // The way EditSendingTo reads the item's stored bytes in each character
+  // set (EditRead for an item with 'P', or longer than the words); for a
+  // PACKED-DECIMAL item's words, keep_ and keepHigh_ mark its digits' bytes.
   using EditFunction = bool (*)(std::string_view, const SendingItem&, ValueForm, Charset,
                                 const Picture&, char*, EditStatus&, std::string&);
   EditFunction ways_[2] = {&EditRead, &EditRead};  // ASCII, EBCDIC
