@@ -97,6 +97,9 @@ inline bool AnyNonZero(std::string_view digits) {
 }  // namespace
 
 // The edit itself, inline in both EditTo and EditDigits.
+// kDialect: the picture has a dialect's edit (dialect_), which the
+// language's edit is then compiled without.
+template <bool kDialect>
 [[gnu::always_inline]] inline void Picture::EditParts(std::string_view integer,
                                                       std::string_view fraction, bool negativeValue,
                                                       char* out, EditStatus& status) const {
@@ -166,7 +169,7 @@ inline bool AnyNonZero(std::string_view digits) {
     }
   }
   status = result;
-  if (dialect_) {
+  if constexpr (kDialect) {
     EditDialect(integer, fraction, negativeValue, out, first);
     return;
   }
@@ -272,15 +275,13 @@ char DigitAt(std::string_view integer, std::string_view fraction, int exp) {
   // Most values have no digit there: none past the kept places.
   int heldStop = -1;
   bool held = false;
-  if (integer.size() > d.highFrom) [[unlikely]] {
+  if ((integer.size() > d.highFrom) | (fraction.size() > d.lowFrom)) [[unlikely]] {
     for (const detail::HeldPlace& place : d.high) {
       if (DigitAt(integer, fraction, place.exp) != '0') {
         held = true;
         if (heldStop < 0) heldStop = place.column;
       }
     }
-  }
-  if (fraction.size() > d.lowFrom) [[unlikely]] {
     for (const detail::HeldPlace& place : d.low) {
       held |= DigitAt(integer, fraction, place.exp) != '0';
     }
@@ -359,13 +360,21 @@ bool Picture::EditTo(std::string_view value, char* out, EditStatus& status) cons
     const std::string copy(value);
     return EditTo(copy, out, status);
   }
-  EditParts(number.integer, number.fraction, number.negative, out, status);
+  if (dialect_) {
+    EditParts<true>(number.integer, number.fraction, number.negative, out, status);
+  } else {
+    EditParts<false>(number.integer, number.fraction, number.negative, out, status);
+  }
   return true;
 }
 
 void Picture::EditDigits(std::string_view integer, std::string_view fraction, bool negative,
                          char* out, EditStatus& status) const {
-  EditParts(integer, fraction, negative, out, status);
+  if (dialect_) {
+    EditParts<true>(integer, fraction, negative, out, status);
+  } else {
+    EditParts<false>(integer, fraction, negative, out, status);
+  }
 }
 
 bool Picture::EditTo(std::string_view value, char* out) const {

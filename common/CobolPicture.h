@@ -177,6 +177,7 @@ class Picture {
  private:
   Picture() = default;
   friend struct PictureCompiler;
+  template <bool kDialect>
   void EditParts(std::string_view integer, std::string_view fraction, bool negative, char* out,
                  EditStatus& status) const;
   void EditDialect(std::string_view integer, std::string_view fraction, bool negative, char* out,
