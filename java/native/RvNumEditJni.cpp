@@ -16,7 +16,6 @@
 #include <memory>
 #include <new>
 #include <string_view>
-#include <type_traits>
 #include <vector>
 
 #include "Facts.h"
@@ -79,12 +78,27 @@ struct Lone {
   jint at = 0;
 };
 
-/// Writes the UTF-8 of chars[0, n) at `out`, which has room for 3 n bytes,
-/// up to its first U+0000: a NUL ends a UTF-8 text before the library
-/// converts it, so what follows is never read and need not be text. Returns
-/// where it ends, or nullptr at a lone surrogate, which has no UTF-8 form,
-/// told in `lone`.
-char* ToUtf8(const jchar* chars, std::size_t n, char* out, Lone& lone) {
+/// Writes the three bytes of UTF-8 of `c` (U+0800 up) at `out`.
+char* Put3(unsigned c, char* out) {
+  *out++ = static_cast<char>(0xE0 | (c >> 12));
+  *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+  *out++ = static_cast<char>(0x80 | (c & 0x3F));
+  return out;
+}
+
+/// Values go to the library whole (ToUtf8's `whole`), a NUL in them included.
+constexpr bool kWhole = true;
+
+/// Writes the UTF-8 of chars[0, n) at `out`, which has room for 3 n bytes.
+/// A text (a pattern, a picture, an option's text) goes up to its first
+/// U+0000: a NUL ends a UTF-8 text before the library converts it, so what
+/// follows is never read and need not be text. A value goes `whole`, as the
+/// library's entries that take its length read it: a NUL in it is its own,
+/// and a lone surrogate after it goes as the three bytes it would be, as
+/// any character there goes, unread. Returns where it ends, or nullptr at a
+/// lone surrogate that would be read, which has no UTF-8 form, told in
+/// `lone`.
+char* ToUtf8(const jchar* chars, std::size_t n, char* out, bool whole, Lone& lone) {
   // ASCII but NUL, the common case: a byte a character.
   std::size_t i = 0;
   while (i < n && chars[i] - 1u < 0x7Fu) {
@@ -93,25 +107,29 @@ char* ToUtf8(const jchar* chars, std::size_t n, char* out, Lone& lone) {
   }
   out += i;
   auto character = static_cast<jint>(i);
+  bool unread = false;  // past a NUL, which the library reads no further than
   for (; i < n; ++i) {
     const unsigned c = chars[i];
     ++character;
     if (c < 0x80) {
-      if (c == 0) break;
+      if (c == 0) {
+        if (!whole) break;
+        unread = true;
+      }
       *out++ = static_cast<char>(c);
     } else if (c < 0x800) {
       *out++ = static_cast<char>(0xC0 | (c >> 6));
       *out++ = static_cast<char>(0x80 | (c & 0x3F));
     } else if (c < 0xD800 || c > 0xDFFF) {
-      *out++ = static_cast<char>(0xE0 | (c >> 12));
-      *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      *out++ = static_cast<char>(0x80 | (c & 0x3F));
+      out = Put3(c, out);
     } else if (c <= 0xDBFF && i + 1 < n && chars[i + 1] >= 0xDC00 && chars[i + 1] <= 0xDFFF) {
       const unsigned code = 0x10000 + ((c - 0xD800) << 10) + (chars[++i] - 0xDC00u);
       *out++ = static_cast<char>(0xF0 | (code >> 18));
       *out++ = static_cast<char>(0x80 | ((code >> 12) & 0x3F));
       *out++ = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
       *out++ = static_cast<char>(0x80 | (code & 0x3F));
+    } else if (unread) {
+      out = Put3(c, out);
     } else {
       lone = {static_cast<jint>(c), character};
       return nullptr;
@@ -123,15 +141,15 @@ char* ToUtf8(const jchar* chars, std::size_t n, char* out, Lone& lone) {
 /// A Java string as UTF-8, in a buffer of its own (on the stack when short).
 class Utf8 {
  public:
-  /// Reads `text`, up to its first U+0000. False at a lone surrogate (told
-  /// in `lone`) or with a Java exception pending.
-  bool Read(JNIEnv* env, jstring text, Lone& lone) {
+  /// Reads `text`, up to its first U+0000, or `whole` (a value). False at a
+  /// lone surrogate (told in `lone`) or with a Java exception pending.
+  bool Read(JNIEnv* env, jstring text, Lone& lone, bool whole = false) {
     const jsize n = env->GetStringLength(text);
     jchar* chars = chars_.Get(static_cast<std::size_t>(n));
     env->GetStringRegion(text, 0, n, chars);
     if (env->ExceptionCheck()) return false;
     char* out = bytes_.Get(3 * static_cast<std::size_t>(n));
-    const char* end = ToUtf8(chars, static_cast<std::size_t>(n), out, lone);
+    const char* end = ToUtf8(chars, static_cast<std::size_t>(n), out, whole, lone);
     if (end == nullptr) return false;
     data = out;
     size = static_cast<std::size_t>(end - out);
@@ -457,14 +475,11 @@ bool Batch<jbyteArray, jbyte>::Copy(std::size_t first, std::size_t last, jbyte* 
 }
 
 /// Writes value i of a chunk, its units at `units`, in the library's form at
-/// `out`: UTF-8 from UTF-16 up to its first U+0000, where the library stops
-/// reading a UTF-8 text, and a NUL (nullptr at a lone surrogate, told in
-/// `lone`); or the bytes as they are, a NUL among them included, for the
-/// batch that takes each value's length.
+/// `out`, for the batch that takes each value's length: UTF-8 from UTF-16,
+/// whole (nullptr at a lone surrogate, told in `lone`), or the bytes as they
+/// are, a NUL among them included either way.
 char* LibraryForm(const jchar* units, std::size_t n, char* out, Lone& lone) {
-  char* const end = ToUtf8(units, n, out, lone);
-  if (end != nullptr) *end = '\0';
-  return end == nullptr ? nullptr : end + 1;
+  return ToUtf8(units, n, out, kWhole, lone);
 }
 
 char* LibraryForm(const jbyte* units, std::size_t n, char* out, Lone&) {
@@ -505,7 +520,8 @@ jbyteArray EditBatch(JNIEnv* env, jlong handle, jint engine, const Batch<Array, 
     const auto length = static_cast<std::size_t>(batch.ends[last - 1] - batch.Start(first));
     units.resize(length);
     if (!batch.Copy(first, last, units.data())) return nullptr;
-    in.resize(3 * length + (last - first));
+    // Never empty, so that its data() is no nullptr, even for empty values.
+    in.resize(3 * length + 1);
     starts.resize(last - first + 1);
     Lone lone;
     std::size_t edit = last;  // the values before the first with a lone surrogate
@@ -532,25 +548,14 @@ jbyteArray EditBatch(JNIEnv* env, jlong handle, jint engine, const Batch<Array, 
       rvnumedit_error error;
       const char* const values = in.data() + starts[done];
       unsigned char* const status = flags.data() + done;
-      std::size_t wrote = 0;
-      if constexpr (std::is_same_v<Unit, jbyte>) {
-        // Bytes go with their lengths: a NUL in a value is the value's own.
-        const std::size_t* const length = lengths.data() + done;
-        wrote = engine == kCobol ? rvnumedit_cobol_picture_edit_many_n(
-                                       Picture(handle), values, length, n - done, out.data(),
-                                       out.size(), status, &edited, &error)
-                                 : rvnumedit_pattern_edit_many_n(Pattern(handle), values, length,
-                                                                 n - done, out.data(), out.size(),
-                                                                 status, &edited, &error);
-      } else {
-        const std::size_t size = starts[n] - starts[done];
-        wrote =
-            engine == kCobol
-                ? rvnumedit_cobol_picture_edit_many(Picture(handle), values, size, n - done,
+      // Each value with its length: a NUL in a value is the value's own.
+      const std::size_t* const length = lengths.data() + done;
+      const std::size_t wrote =
+          engine == kCobol
+              ? rvnumedit_cobol_picture_edit_many_n(Picture(handle), values, length, n - done,
                                                     out.data(), out.size(), status, &edited, &error)
-                : rvnumedit_pattern_edit_many(Pattern(handle), values, size, n - done, out.data(),
+              : rvnumedit_pattern_edit_many_n(Pattern(handle), values, length, n - done, out.data(),
                                               out.size(), status, &edited, &error);
-      }
       if (error.code != RVNUMEDIT_OK && error.code != RVNUMEDIT_BUFFER_TOO_SMALL) {
         Fail(env, error, base + static_cast<jint>(first + done + edited));
         return nullptr;
@@ -717,7 +722,7 @@ JNIEXPORT jstring JNICALL Java_rvnumedit_Native_edit(JNIEnv* env, jclass, jstrin
     if (!options.Read(env, flags, texts, choices)) return nullptr;
     Utf8 v, t;
     Lone lone;
-    if (!v.Read(env, value, lone)) {
+    if (!v.Read(env, value, lone, kWhole)) {
       FailLone(env, kValue, lone, -1);
       return nullptr;
     }
@@ -838,7 +843,7 @@ JNIEXPORT jstring JNICALL Java_rvnumedit_Native_editCompiled(JNIEnv* env, jclass
     if (!Given(env, value)) return nullptr;
     Utf8 v;
     Lone lone;
-    if (!v.Read(env, value, lone)) {
+    if (!v.Read(env, value, lone, kWhole)) {
       FailLone(env, kValue, lone, -1);
       return nullptr;
     }
@@ -922,7 +927,7 @@ JNIEXPORT jbyteArray JNICALL Java_rvnumedit_Native_editMany(JNIEnv* env, jclass,
     if (!Given(env, chars) || !Given(env, ends) || !Given(env, resultEnds)) return nullptr;
     std::vector<jint> end;
     if (!ReadEnds(env, ends, count, env->GetArrayLength(chars), end)) return nullptr;
-    // Each value as UTF-8, up to its first NUL, and a NUL.
+    // Each value as UTF-8, whole, with its length.
     const Batch<jcharArray, jchar> batch{env, chars, end};
     return EditBatch(env, handle, engine, batch, static_cast<std::size_t>(count), base,
                      3 * Width(handle, engine) + 1, resultEnds, statuses);
@@ -967,8 +972,11 @@ JNIEXPORT jboolean JNICALL Java_rvnumedit_Native_isPlainNumber(JNIEnv* env, jcla
     if (!Given(env, value)) return JNI_FALSE;
     Utf8 v;
     Lone lone;
-    // A String that is not valid text is no number.
-    if (!v.Read(env, value, lone)) return JNI_FALSE;
+    // A String that is not valid text is no number, nor one with a NUL
+    // (after which may come a lone surrogate, no UTF-8 for the library).
+    if (!v.Read(env, value, lone, kWhole) || std::memchr(v.data, '\0', v.size) != nullptr) {
+      return JNI_FALSE;
+    }
     rvnumedit_error error;
     const int plain = rvnumedit_is_plain_number_utf8(v.data, v.size, &error);
     if (error.code != RVNUMEDIT_OK) Fail(env, error, -1);

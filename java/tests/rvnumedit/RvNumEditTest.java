@@ -67,21 +67,12 @@ class RvNumEditTest {
         assertEquals(List.of(edited), pattern.editManyWithStatus(List.of(c[0])));
       }
     }
-    // A NUL ends a String before it is converted, as it ends a UTF-8 text
-    // (numedit takes none in UTF-8): what follows it is never read, not
-    // even a lone surrogate, through every entry.
+    // A NUL ends a pattern or a picture before it is converted, as it ends
+    // a UTF-8 text: what follows it is never read, not even a lone
+    // surrogate. (A value goes whole, its NUL included: NulValuesTest.)
     try (NumEditPattern pattern = new NumEditPattern("ZZ9")) {
-      for (String value : new String[] {"1\u00009", " \u0000", "\u0000", "7\u0000\uD800"}) {
-        String[] want = numedit(value.substring(0, value.indexOf('\u0000')), "ZZ9");
-        Edited<String> edited = RvNumEdit.numEditStatus(value, "ZZ9");
-        assertEquals(want[0], edited.text(), value);
-        assertEquals(want[1], edited.word(), value);
-        assertEquals(edited, pattern.editWithStatus(value), value);
-        assertEquals(List.of(edited, edited), pattern.editManyWithStatus(List.of(value, value)));
-      }
       assertEquals(pattern.edit("1"), RvNumEdit.numEditStr("1", "ZZ9\u0000\uD800"));
       assertEquals(RvNumEdit.cobolEdit("1", "ZZ9"), RvNumEdit.cobolEdit("1", "ZZ9\u0000\uDC00"));
-      assertTrue(RvNumEdit.isPlainNumber("12\u0000\uD800"));
     }
   }
 
@@ -486,7 +477,7 @@ class RvNumEditTest {
       for (int i = 0; i < 500; ++i) {
         batch.add(i % 3 == 0 ? "-" + i * 7919 : i % 3 == 1 ? (Object) (long) i : " ".repeat(i % 50) + i);
       }
-      // Values with a NUL, cut there in the batch as the single edit cuts them.
+      // Values with a NUL, whole in the batch as in the single edit.
       for (int i = 5; i < batch.size(); i += 37) {
         batch.set(i, i % 2 == 0 ? " \u0000" + i : i + "\u0000\uD800");
       }
