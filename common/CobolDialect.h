@@ -54,7 +54,9 @@ struct DialectRules {
   /// insertion symbol) has two or more: the run's last symbol holds a digit
   /// place but shows the currency symbol, and the sign is the units digit
   /// position of the string; no sign shows. The floating symbol goes left of
-  /// that column, not on it.
+  /// that column, not on it. A first symbol alone before an insertion symbol
+  /// is a fixed currency symbol instead, and the rest of the string digit
+  /// positions.
   bool currencyBeforeTrailingSign = false;
   /// leading_p_with_sign: V and then P at the left, with a trailing sign or
   /// currency symbol: the first P + (digit positions) columns hold digits,
@@ -118,6 +120,7 @@ struct DialectEdit {
   /// positions: its column, and what a floating string's first digit other
   /// than zero shows left of itself (the value's sign, or the currency).
   int fixedBeforeFloat = -1;
+  bool fixedIsCurrency = false;  // the fixed symbol is a currency symbol, not a sign
   /// Where the floating symbol goes when suppression stops at each column:
   /// the column left of it, past '0' and '/' shown as written.
   std::vector<std::uint16_t> land;

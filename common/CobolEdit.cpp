@@ -331,7 +331,7 @@ char DigitAt(std::string_view integer, std::string_view fraction, int exp) {
     } else if (stop == from && d.fixedBeforeFloat >= 0 && from > 0) {
       // The fixed symbol shows again left of the first digit.
       const std::size_t at = d.land[from];
-      if (floatSymbol_ == '$') {
+      if (!d.fixedIsCurrency) {
         const char fixed = image_[static_cast<std::size_t>(d.fixedBeforeFloat)];
         out[at] = negative ? '-' : fixed;
       } else {

@@ -453,6 +453,7 @@ struct PictureCompiler {
     // A dialect may read a floating currency string's trailing sign as its
     // units digit position (the symbols are as read again once Build ends).
     std::size_t shownCurrency = n;
+    bool signIsDigit = false;
     struct Restore {
       std::vector<Sym>& syms;
       std::vector<Sym> saved;
@@ -460,23 +461,34 @@ struct PictureCompiler {
         if (!saved.empty()) syms = std::move(saved);
       }
     } restore{syms, {}};
+    // When the string's first symbol stands alone before an insertion
+    // symbol, it is a fixed currency symbol, and the rest of the string,
+    // the sign included, digit positions.
+    std::size_t fixedCurrency = n;
     if (rules.currencyBeforeTrailingSign && floating == '$' && trailingSign &&
         (signKind == '+' || signKind == '-') && n >= 3 && syms[n - 2].kind == '$' &&
-        floatStart + 1 < n && syms[floatStart + 1].kind == '$') {
-      shownCurrency = floatStart + 1;
-      while (syms[shownCurrency + 1].kind == '$') ++shownCurrency;
+        floatStart + 2 < n) {
       restore.saved = syms;
       syms[n - 1].kind = '$';
+      signIsDigit = true;
+      if (syms[floatStart + 1].kind == '$') {
+        shownCurrency = floatStart + 1;
+        while (shownCurrency + 2 < n && syms[shownCurrency + 1].kind == '$') ++shownCurrency;
+      } else {
+        fixedCurrency = floatStart;
+        while (syms[++floatStart].kind != '$') {
+        }
+      }
     }
-    const bool signIsDigit = shownCurrency < n;
     const bool floatAllDigits =
         rules.overflowStartsSignificance &&
         ((floating == '$' && fixedLeadSign) ||
-         ((floating == '+' || floating == '-') && currencies == 1 && currencyAt == 0));
+         ((floating == '+' || floating == '-') && currencies == 1 && currencyAt == 0) ||
+         fixedCurrency < n);
     const auto isDigit = [&](std::size_t i) {
       const char k = syms[i].kind;
       return k == '9' || k == 'Z' || k == '*' ||
-             (k == floating && (i != floatStart || floatAllDigits));
+             (k == floating && (i != floatStart || floatAllDigits) && i != fixedCurrency);
     };
     std::size_t firstDigit = n, lastDigit = n;
     for (std::size_t i = 0; i < n; ++i) {
@@ -708,7 +720,9 @@ struct PictureCompiler {
       // kept places, trailing ones (but CR and DB) below.
       std::vector<std::size_t> lead, trail;
       if (fixedLeadSign) lead.push_back(0);
-      if (currencies == 1 && (currencyAt == 0 || (currencyAt == 1 && fixedLeadSign))) {
+      if (fixedCurrency < n) {
+        lead.push_back(fixedCurrency);
+      } else if (currencies == 1 && (currencyAt == 0 || (currencyAt == 1 && fixedLeadSign))) {
         lead.push_back(currencyAt);
       } else if (currencies == 1 && currencyAt > lastDigit) {
         trail.push_back(currencyAt);
@@ -735,7 +749,8 @@ struct PictureCompiler {
       d->floatingCurrency = floating == '$';
       if (floating && rules.overflowStartsSignificance && leftP == 0) {
         if (floatAllDigits) {
-          d->fixedBeforeFloat = static_cast<int>(cellOf[0]);
+          d->fixedBeforeFloat = static_cast<int>(cellOf[fixedCurrency < n ? fixedCurrency : 0]);
+          d->fixedIsCurrency = floating != '$' || fixedCurrency < n;
         } else {
           // The floating string's first symbol holds the place above.
           const std::size_t column = cellOf[floatStart] + 1 - CurrencyOf(syms[floatStart]).size();
@@ -745,7 +760,7 @@ struct PictureCompiler {
           d->floatHeld = d->high.back().column;
         }
       }
-      if (signIsDigit) d->shownCurrency = static_cast<int>(cellOf[shownCurrency]);
+      if (shownCurrency < n) d->shownCurrency = static_cast<int>(cellOf[shownCurrency]);
       if (rules.leadingPWithSign && leftP > 0 && syms[0].kind == 'V' &&
           (signAt == n - 1 || (currencies == 1 && currencyAt > lastDigit))) {
         d->digitsFrom = static_cast<int>(leftP) - 1;

@@ -679,6 +679,9 @@ const DialectRow kDialectRows[] = {
     {__LINE__, "currency_before_credit_as_zero", "-5", "9.99$CR", "5.00$CR", "5.000CR"},
     {__LINE__, "blank_in_fraction_as_zero", "0.025", "ZZ.ZBZZ", "  .0 25", "  .0025"},
     {__LINE__, "currency_before_trailing_sign", "10", "$$$+", "$10+", " $$0"},
+    // A first symbol alone before ',' is a fixed currency symbol: it holds
+    // the 1 of 10^3, and the comma shows.
+    {__LINE__, "currency_before_trailing_sign", "1234", "$,$$+", " $34+", "$,234"},
     {__LINE__, "leading_p_with_sign", "-0.018", "VPP99CR", "80CR", "0001"},
     {__LINE__, "leading_p_with_sign", "0.9", "VPPP9$", "0$", "0 "},
     {__LINE__, "widened_by_blank_when_zero", "5", "99V99", "0500", "05000", true},
