@@ -20,8 +20,8 @@ import java.util.concurrent.atomic.AtomicLong;
  * a {@code long} or an {@code int} as its digits, a {@code double} as the
  * shortest digits that read back as it, in fixed notation ({@code 1e-5} is
  * {@code 0.00001}; NaN and the infinities throw {@link RvNumEditException}
- * with {@link ErrorCode#NOT_A_NUMBER}). A NUL in a value ends it, as in the
- * routine.
+ * with {@link ErrorCode#NOT_A_NUMBER}). A text value goes to the library
+ * whole, a NUL in it included, as a single edit gives it, in a batch too.
  *
  * <p>Under a picture whose {@link CobolOptions} name a sending item whose
  * values are stored ({@link CobolOptions.Stored#RAW}), each value is the

@@ -20,7 +20,11 @@ import java.util.OptionalInt;
  * ({@code '\'} and {@code '¥'} both mean the currency byte 0x5C, a result's
  * 0x5C comes back as {@code '¥'}, each byte of a double-byte character that
  * the edit split as one U+FFFD), or byte arrays of code page 932, untouched,
- * whose results are byte arrays too. A NUL ends a value, as in the routine.
+ * whose results are byte arrays too. A value goes to the library whole, a
+ * NUL in it included: the routine reads no further, but it reads a value
+ * that ends at a NUL otherwise than one that just ends ({@code " \0"} under
+ * {@code ZZ9} is blank, {@code " "} is {@code "  0"}). A NUL ends a pattern
+ * or a picture.
  * A text the library refuses throws {@link RvNumEditException} (an {@link
  * IllegalArgumentException}) with the library's message; a null throws
  * {@link NullPointerException}. Every method may be called from any thread.
@@ -164,7 +168,7 @@ public final class RvNumEdit {
    *
    * @param value the value
    * @return true for a plain number; false for anything else, a text with no code page 932 form
-   *     too
+   *     or with a NUL too
    * @throws NullPointerException for a null value
    */
   public static boolean isPlainNumber(String value) {
