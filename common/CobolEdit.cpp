@@ -242,7 +242,7 @@ char DigitAt(std::string_view integer, std::string_view fraction, int exp) {
   }
   // The picture's other columns follow, the sign's as the value has it.
   const bool negative = negativeValue && nonZero;
-  const auto shift = static_cast<std::size_t>(d.digitsFrom + 1);
+  const auto shift = static_cast<std::size_t>(d.digitsFrom) + 1;
   for (auto i = static_cast<std::size_t>(d.digitColumns); i < width; ++i) {
     const std::size_t from = i - shift;
     out[i] = image_[from];
@@ -275,7 +275,10 @@ char DigitAt(std::string_view integer, std::string_view fraction, int exp) {
   // Most values have no digit there: none past the kept places.
   int heldStop = -1;
   bool held = false;
-  if ((integer.size() > d.highFrom) | (fraction.size() > d.lowFrom)) [[unlikely]] {
+  // One test for both, without a branch between them.
+  const int past =
+      static_cast<int>(integer.size() > d.highFrom) | static_cast<int>(fraction.size() > d.lowFrom);
+  if (past != 0) [[unlikely]] {
     for (const detail::HeldPlace& place : d.high) {
       if (DigitAt(integer, fraction, place.exp) != '0') {
         held = true;
