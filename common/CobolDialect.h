@@ -44,11 +44,14 @@ struct DialectRules {
   /// currency_before_credit_as_zero: a currency symbol right before CR or
   /// DB at the right end, in a picture with a decimal point or V, shows '0'.
   bool currencyBeforeCreditAsZero = false;
-  /// blank_in_fraction_as_zero: every digit position suppressing or
-  /// floating, a value other than zero whose first digit other than zero is
-  /// right of the point shows '0' for B and the grouping symbol between the
-  /// point and that digit.
+  /// blank_in_fraction_as_zero: where zero suppression reaches the point
+  /// (no '9' left of it, no digit other than zero shown there), B and the
+  /// grouping symbol right of the point show '0' up to the first '9' or
+  /// digit other than zero.
   bool blankInFractionAsZero = false;
+  /// grouping_past_point_as_zero: under DECIMAL-POINT IS COMMA a grouping
+  /// symbol right of the decimal point shows '0'.
+  bool groupingPastPointAsZero = false;
   /// currency_before_trailing_sign: a floating currency string right before
   /// a trailing '+' or '-' whose first run of symbols (up to the first
   /// insertion symbol) has two or more: the run's last symbol holds a digit
@@ -58,12 +61,12 @@ struct DialectRules {
   /// is a fixed currency symbol instead, and the rest of the string digit
   /// positions.
   bool currencyBeforeTrailingSign = false;
-  /// leading_p_with_sign: V and then P at the left, with a trailing sign or
-  /// currency symbol: the first P + (digit positions) columns hold digits,
-  /// the first 10^(P-1) and each next one place lower, the value's integer
-  /// digits dropped; the picture's other columns follow them, cut at the
-  /// item's width. A trailing '+', '-' or currency symbol whose column holds
-  /// an integer place there shows a space (the compiler writes a NUL).
+  /// leading_p_with_sign: V and then P at the left, with a symbol right of
+  /// the digit positions (a trailing sign or currency symbol, insertion): the first P + (digit
+  /// positions) columns hold digits, the first 10^(P-1) and each next one place lower, the value's
+  /// integer digits dropped; the picture's other columns follow them, cut at the item's width. A
+  /// trailing '+', '-' or currency symbol whose column holds an integer place there shows a space
+  /// (the compiler writes a NUL).
   bool leadingPWithSign = false;
   /// widened_by_blank_when_zero: BLANK WHEN ZERO on a picture of only '9'
   /// and V, V included, makes the item one column wider, a '0' at the right
@@ -83,6 +86,7 @@ inline constexpr DialectRules kGnuCobol31Rules{
     .commaBeforeDigits = true,
     .currencyBeforeCreditAsZero = true,
     .blankInFractionAsZero = true,
+    .groupingPastPointAsZero = true,
     .currencyBeforeTrailingSign = true,
     .leadingPWithSign = true,
     .widenedByBlankWhenZero = true,
@@ -136,6 +140,8 @@ struct DialectEdit {
   int blankFrom = -1;                      // a fixed currency that shows a space once
   int blankTo = -1;                        // the digits reach it: its columns
   std::vector<std::uint16_t> fractionPad;  // B and grouping right of the point
+  std::size_t fractionStop = 0;            // the first '9' right of the point
+  std::size_t pointColumn = 0;             // the point's, as the cells have it
   bool lastSteps = false;                  // either of shownCurrency and fractionPad
   /// The lead sign shows as written where suppression stops here or
   /// right of here; the fixed currency symbol shows a space where it stops

@@ -345,8 +345,9 @@ char DigitAt(std::string_view integer, std::string_view fraction, int exp) {
   if (!d.lastSteps) [[likely]]
     return;
   if (d.shownCurrency >= 0) out[d.shownCurrency] = currency_.back();
-  if (!d.fractionPad.empty() && heldStop < 0 && nonZero) {
-    const std::size_t limit = first < placeColumn_.size() ? placeColumn_[first] : width;
+  if (!d.fractionPad.empty() && stop >= d.pointColumn) {
+    const std::size_t limit =
+        std::min(d.fractionStop, first < placeColumn_.size() ? placeColumn_[first] : width);
     for (const std::uint16_t column : d.fractionPad) {
       if (column < limit) out[column] = '0';
     }

@@ -575,7 +575,13 @@ struct PictureCompiler {
         case 'V':
         case 'P': continue;
         case '.': cell = {kPoint, pointChar, 0}; break;
-        case ',': cell = {kInsert, groupChar, 0}; break;
+        case ',':
+          // Under DECIMAL-POINT IS COMMA a dialect may show '0' right of the point.
+          cell = {
+              kInsert,
+              rules.groupingPastPointAsZero && options.decimalComma && point < i ? '0' : groupChar,
+              0};
+          break;
         case 'B': cell = {kInsert, ' ', 0}; break;
         case '0':
         case '/': cell = {kInsert, s.kind, 0}; break;
@@ -761,8 +767,7 @@ struct PictureCompiler {
         }
       }
       if (shownCurrency < n) d->shownCurrency = static_cast<int>(cellOf[shownCurrency]);
-      if (rules.leadingPWithSign && leftP > 0 && syms[0].kind == 'V' &&
-          (signAt == n - 1 || (currencies == 1 && currencyAt > lastDigit))) {
+      if (rules.leadingPWithSign && leftP > 0 && syms[0].kind == 'V' && lastDigit + 1 < n) {
         d->digitsFrom = static_cast<int>(leftP) - 1;
         d->digitColumns = static_cast<int>(std::min(width, leftP + fracDigits));
         d->valuePlaces = static_cast<int>(leftP + fracDigits);
@@ -798,13 +803,22 @@ struct PictureCompiler {
           }
         }
       }
-      if (rules.blankInFractionAsZero && nines == 0) {
-        for (std::size_t i = pointColumn + 1; i < width; ++i) {
+      // B and grouping symbols right of the point that suppression may
+      // reach: where no '9' is left of the point, up to the first '9' right
+      // of it.
+      if (rules.blankInFractionAsZero && stopAll == std::min(width, pointColumn)) {
+        d->fractionStop = width;
+        for (std::size_t i = pointColumn; i < width; ++i) {
           const detail::Cell& cell = out.cells_[i];
+          if (cell.op == kDigit) {
+            d->fractionStop = i;
+            break;
+          }
           if (cell.op == kInsert && cell.ch != '0' && cell.ch != '/') {
             d->fractionPad.push_back(static_cast<std::uint16_t>(i));
           }
         }
+        d->pointColumn = pointColumn;
       }
       // Where the dialect edits the picture as the language does, the
       // language's edit serves: every common picture keeps its speed.

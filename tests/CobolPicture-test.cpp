@@ -654,6 +654,7 @@ struct DialectRow {
   std::string_view language;
   std::string_view gnucobol;
   bool blank = false;
+  bool comma = false;
 };
 
 const DialectRow kDialectRows[] = {
@@ -678,20 +679,24 @@ const DialectRow kDialectRows[] = {
     {__LINE__, "comma_before_digits", "12", ",***9", ",**12", " **12"},
     {__LINE__, "currency_before_credit_as_zero", "-5", "9.99$CR", "5.00$CR", "5.000CR"},
     {__LINE__, "blank_in_fraction_as_zero", "0.025", "ZZ.ZBZZ", "  .0 25", "  .0025"},
+    // No digit left of the point: suppression goes on to the first '9'.
+    {__LINE__, "blank_in_fraction_as_zero", "1.5", ".B99", ". 50", ".050"},
     {__LINE__, "currency_before_trailing_sign", "10", "$$$+", "$10+", " $$0"},
     // A first symbol alone before ',' is a fixed currency symbol: it holds
     // the 1 of 10^3, and the comma shows.
     {__LINE__, "currency_before_trailing_sign", "1234", "$,$$+", " $34+", "$,234"},
     {__LINE__, "leading_p_with_sign", "-0.018", "VPP99CR", "80CR", "0001"},
     {__LINE__, "leading_p_with_sign", "0.9", "VPPP9$", "0$", "0 "},
+    {__LINE__, "leading_p_with_sign", "1.5", "VP9/", "0/", "05"},
     {__LINE__, "widened_by_blank_when_zero", "5", "99V99", "0500", "05000", true},
+    {__LINE__, "grouping_past_point_as_zero", "1.56", "9,9.9", "1,5.6", "1,506", false, true},
 };
 
 TEST(CobolPicture, GnuCobol31EditsAsItsCompilerPrints) {
   for (const DialectRow& row : kDialectRows) {
     SCOPED_TRACE(row.line);
     SCOPED_TRACE(std::string(row.rule));
-    const Options language{.blankWhenZero = row.blank};
+    const Options language{.decimalComma = row.comma, .blankWhenZero = row.blank};
     Options gnucobol = language;
     gnucobol.dialect = Dialect::kGnuCobol31;
     EXPECT_EQ(Picture(row.picture, language).Edit(row.value), row.language);
