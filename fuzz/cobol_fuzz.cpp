@@ -5,7 +5,8 @@
 // item stores, edited as the number they hold. The first byte holds the
 // options (its bits 2 and 3 a CURRENCY SIGN IS, each shaped to take the
 // corpus's '$' or '\'; bits 4 to 6 the sending item, bit 7 its character
-// set), the second splits the rest into value and picture.
+// set), the second splits the rest into value and picture. Under GnuCOBOL
+// 3.1's dialect the entries give one text too.
 
 #include <cstdint>
 #include <string>
@@ -46,6 +47,24 @@ std::optional<SendingItem> SendingItemOf(std::size_t size, int kind) {
   return SendingItem::Parse(description, problem);
 }
 
+// Under GnuCOBOL 3.1's dialect: refused with the one-shot entry's message,
+// or edited to one text and status, as wide as the picture, by both entries.
+void CheckDialect(std::string_view value, std::string_view picture, Options options) {
+  options.dialect = Dialect::kGnuCobol31;
+  const Cp932Edit once = Edit(value, picture, options);
+  PictureProblem problem;
+  const std::optional<Picture> compiled = Picture::Compile(picture, options, problem);
+  if (!compiled) {
+    Check(once.error == problem.Message());
+    return;
+  }
+  std::string out(compiled->Width(), '#');
+  RV_COM6B::EditStatus status;
+  const bool edited = compiled->EditTo(value, out.data(), status);
+  Check(edited == once.ok());
+  if (edited) Check(out == once.text && status == once.status);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -70,6 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t split = std::min<std::size_t>(data[1], rest.size());
   const std::string_view value = rest.substr(0, split);
   const std::string_view picture = rest.substr(split);
+  CheckDialect(value, picture, options);
 
   const Cp932Edit once = Edit(value, picture, options);
   PictureProblem problem;
