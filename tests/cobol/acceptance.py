@@ -200,44 +200,6 @@ def gen_case(rng):
     return picture, comma, blank, sign, roles
 
 
-def leads_with_p(roles):
-    return "P" in roles and not any(r in ("9", "Z", "*") for r in roles[:roles.index("P")])
-
-
-def grouping_past_point(case):
-    roles = case[4]
-    points = [i for i, r in enumerate(roles) if r in (".", "V")]
-    return case[1] and points and "G" in roles[points[0]:]
-
-
-def blank_past_point(case):
-    """A B or grouping symbol between the decimal point and the first digit
-    position right of it."""
-    roles = case[4]
-    points = [i for i, r in enumerate(roles) if r in (".", "V")]
-    for r in roles[points[0] + 1:] if points else []:
-        if r in ("B", "G"):
-            return True
-        if r in ("9", "Z", "*", "+", "-", "$"):
-            return False
-    return False
-
-
-# What GnuCOBOL 3.1's MOVE does that the dialect's edit does not yet:
-# leading P with a symbol right of the digit positions takes other digits
-# (VP9/ of 1.5 is "05", gnucobol-departures.tsv's leading_p_with_sign);
-# under DECIMAL-POINT IS COMMA a grouping symbol right of the decimal point
-# shows '0' (9,9.9 of 1,56 is "1,506"); a B or grouping symbol between the
-# decimal point and the first digit position right of it shows '0' when no
-# digit left of the point shows (.B99 of 1.5 is ".050", $.,99 of 0.25
-# "$.025", V,9 of 1.5 "05").
-EDITS_LEFT_OUT = {
-    "a leading P": lambda case: leads_with_p(case[4]),
-    "DECIMAL-POINT IS COMMA, a grouping symbol right of the point": grouping_past_point,
-    "a B or grouping symbol right of the point before its digits": blank_past_point,
-}
-
-
 def known_class(roles):
     """The class of pictures that cobc compiles and the dialect still
     refuses, its MOVE into them printing no edit the library follows, that
@@ -391,15 +353,6 @@ def main():
             language = library_verdicts(args.accept, cases, False)
             taken = {c[:4]: c for c, cob, mine, std in zip(cases, theirs, ours, language)
                      if not cob and mine is None and std is not None}
-            # Two ways GnuCOBOL 3.1 edits otherwise than the language that
-            # are not yet rules of the dialect's edit, in pictures the
-            # language takes too: left out here, and named.
-            for name, test in EDITS_LEFT_OUT.items():
-                out = [c for c in taken.values() if test(c)]
-                for c in out:
-                    del taken[c[:4]]
-                if out:
-                    print(f"{len(out)} pictures left out of the edits: {name}")
             edits, edits_differ = check_edits(cobc, args.batch, workdir, list(taken.values()),
                                               args.show)
             print(f"{len(taken)} pictures the dialect takes and the language refuses: "
