@@ -332,6 +332,18 @@ std::optional<PictureProblem> LowerCaseCurrencySign(const ReadPicture& picture) 
                         static_cast<char>(sign[0] - 'a' + 'A') + "'");
 }
 
+// Without CURRENCY SIGN IS the currency symbol is '$' alone: the byte 0x5C
+// ('\', shown as the yen sign), which the language's rules here take as a
+// currency symbol too, is no character of a picture.
+std::optional<PictureProblem> BackslashNotCurrency(const ReadPicture& picture) {
+  if (!picture.options.currencySign.empty()) return std::nullopt;
+  const Symbols s = picture.symbols;
+  const auto c = std::find_if(s.begin(), s.end(),
+                              [](const auto& y) { return y.kind == '$' && y.text == '\\'; });
+  if (c == s.end()) return std::nullopt;
+  return Refuse(*c, "invalid PICTURE character '\\'");
+}
+
 // A picture of nothing but 9, V and P makes a numeric item, of 38 digits at
 // most, P's places counted: not "9(39)", "9(30)P(9)". A numeric-edited one
 // may have more.
@@ -348,8 +360,9 @@ std::optional<PictureProblem> NumericOver38Digits(const ReadPicture& picture) {
   return Refuse(*over, "numeric field cannot be larger than 38 digits");
 }
 
-constexpr std::array<DialectPictureRule, 9> kGnuCobol31Rules{{
+constexpr std::array<DialectPictureRule, 10> kGnuCobol31Rules{{
     {"lower-case-currency-sign", LowerCaseCurrencySign, Step::kReading},
+    {"backslash-not-currency", BackslashNotCurrency, Step::kReading},
     {"p-at-an-end", PAtAnEnd, Step::kReading},
     {"currency-symbols-apart", CurrencySymbolsApart, Step::kCounting},
     {"suppression-after-leading-p", SuppressionAfterLeadingP},

@@ -561,6 +561,9 @@ TEST(CobolPicture, GnuCobol31RefusesWhatItsCompilerRefuses) {
            // case; found in reading, before the fault further left.
            Row{__LINE__, "ff9", 1, "invalid PICTURE character 'F'", {.currencySign = "f"}},
            Row{__LINE__, "9f", 2, "invalid PICTURE character 'F'", {.currencySign = "f"}},
+           // Without CURRENCY SIGN IS, the byte 0x5C is no currency symbol.
+           Row{__LINE__, "\\ZZ9", 1, "invalid PICTURE character '\\'"},
+           Row{__LINE__, "9.99\\", 5, "invalid PICTURE character '\\'"},
        }) {
     SCOPED_TRACE(row.line);
     Options options = row.options;
@@ -580,13 +583,13 @@ TEST(CobolPicture, GnuCobol31TakesWhatItsCompilerTakes) {
            "VPP99",   "V(1)PP99", "99PPV",  "99P(2)V",  "VPPZZ",    "9B9$",   "Z9$",    "+Z$",
            "9.99$CR", "-9$",      "$$$.$$", "$$$.99CR", "$$$.$$B",  "$$.$$",  "$$$+",   "$$B$",
            "$,$9",    "$,$P",     "+,+",    "9(38)",    "V9(38)",   "9(40)B", "Z(60)9", "ZZ9.99",
-           "FF9",     "PP(2)9",   "9PP(2)", "9(1)99$",  "Z(1)Z$CR", "$(2)",
+           "FF9",     "PP(2)9",   "9PP(2)", "9(1)99$",  "Z(1)Z$CR", "$(2)",   "\\ZZ9",
        }) {
     SCOPED_TRACE(std::string(picture));
     PictureProblem problem;
+    const std::string_view sign = picture == "FF9" ? "F" : picture == "\\ZZ9" ? "\\" : "";
     EXPECT_TRUE(Picture::Compile(
-        picture, {.currencySign = picture == "FF9" ? "F" : "", .dialect = Dialect::kGnuCobol31},
-        problem))
+        picture, {.currencySign = std::string(sign), .dialect = Dialect::kGnuCobol31}, problem))
         << problem.Message();
   }
 }
@@ -722,7 +725,9 @@ TEST(CobolPicture, GnuCobol31IsTheOptionsDialect) {
   EXPECT_EQ(copy.Edit("1234"), "- 234");
   EXPECT_EQ(Picture("-$999").Edit("1234"), " $234");
   EXPECT_EQ(Edit("1234", "-$999", {.dialect = Dialect::kGnuCobol31}).text, "- 234");
-  EXPECT_EQ(EditUtf8("1234", "-\\999", {.dialect = Dialect::kGnuCobol31}).text, "- 234");
+  EXPECT_EQ(
+      EditUtf8("1234", "-\\999", {.currencySign = "\\", .dialect = Dialect::kGnuCobol31}).text,
+      "- 234");
 }
 
 }  // namespace

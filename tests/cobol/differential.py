@@ -255,9 +255,12 @@ def compare(args, rng):
     for _ in range(args.pairs):
         pic = gen_picture(rng)
         text, literal = gen_value(rng, pic)
-        # A program's own currency sign, or '$' for COBOL and '$' or '\' for us.
+        # A program's own currency sign, or '$' for COBOL and '$' or '\' for
+        # us by the language's rules; under GnuCOBOL's dialect '$' alone, as
+        # cobc refuses '\'.
         sign = rng.choice(SIGNS) if rng.random() < 0.15 else None
-        currency = sign or ("\\" if rng.random() < 0.5 else "$")
+        backslash = args.dialect == "standard" and rng.random() < 0.5
+        currency = sign or ("\\" if backslash else "$")
         lower = rng.random() < 0.1
         counts = rng.random() < 0.3
         seed = rng.random()
