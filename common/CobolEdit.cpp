@@ -99,6 +99,22 @@ inline bool AnyNonZero(std::string_view digits) {
 // The edit itself, inline in both EditTo and EditDigits.
 // kDialect: the picture has a dialect's edit (dialect_), which the
 // language's edit is then compiled without.
+// Writes the text of a value of zero over the Width() bytes at `out` where
+// the picture gives zero a text of its own (BLANK WHEN ZERO, or all
+// suppression: all spaces, or all '*' but the decimal point); false when it
+// does not, writing nothing.
+[[gnu::always_inline]] inline bool Picture::ShowZero(char* out) const {
+  if (zeroIsBlank_) {
+    FillShort(out, ' ', Width());
+    return true;
+  }
+  if (!zeroIsStars_) return false;
+  for (std::size_t i = 0; i < Width(); ++i) {
+    out[i] = cells_[i].op == kPoint ? cells_[i].ch : '*';
+  }
+  return true;
+}
+
 template <bool kDialect>
 [[gnu::always_inline]] inline void Picture::EditParts(std::string_view integer,
                                                       std::string_view fraction, bool negativeValue,
@@ -175,18 +191,7 @@ template <bool kDialect>
   }
 
   const bool nonZero = first < placeColumn_.size();
-  if (!nonZero) {
-    if (zeroIsBlank_) {
-      FillShort(out, ' ', width);
-      return;
-    }
-    if (zeroIsStars_) {
-      for (std::size_t i = 0; i < width; ++i) {
-        out[i] = cells_[i].op == kPoint ? cells_[i].ch : '*';
-      }
-      return;
-    }
-  }
+  if (!nonZero && ShowZero(out)) return;
   // A value that keeps no digit but zeros is zero, and zero has no sign.
   const bool negative = negativeValue && nonZero;
   if (negative) {
@@ -290,17 +295,8 @@ char DigitAt(std::string_view integer, std::string_view fraction, int exp) {
     }
   }
   const bool nonZero = first < placeColumn_.size() || (d.rules.zeroAfterTruncation && held);
-  if (!nonZero) [[unlikely]] {
-    if (zeroIsBlank_) {
-      FillShort(out, ' ', width);
-      return;
-    }
-    if (zeroIsStars_) {
-      for (std::size_t i = 0; i < width; ++i) {
-        out[i] = cells_[i].op == kPoint ? cells_[i].ch : '*';
-      }
-      return;
-    }
+  if (!nonZero && ShowZero(out)) [[unlikely]] {
+    return;
   }
   const bool negative = negativeValue && nonZero;
   const std::size_t stop = heldStop >= 0 ? static_cast<std::size_t>(heldStop) : d.stopColumn[first];

@@ -184,6 +184,7 @@ class Picture {
                    std::size_t first) const;
   void EditDigitColumns(std::string_view integer, std::string_view fraction, bool negative,
                         char* out) const;
+  bool ShowZero(char* out) const;
 
   std::vector<detail::Cell> cells_;
   Options options_;
