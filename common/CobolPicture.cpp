@@ -684,9 +684,9 @@ struct PictureCompiler {
     out.suppressed_ = suppress != 0 || floating != 0;
     out.zeroIsBlank_ = options.blankWhenZero || (out.suppressed_ && nines == 0 && suppress != '*');
     out.zeroIsStars_ = suppress == '*' && nines == 0;
-    out.dialect_.reset();
+    out.dialect_ = detail::DialectEditBox();
     if (options.dialect != Dialect::kStandard) {
-      auto d = std::make_shared<detail::DialectEdit>();
+      auto d = std::make_unique<detail::DialectEdit>();
       d->rules = rules;
       // Leading zeros are suppressed from the first column, up to the first
       // '9' or the point; each column shows then what this image holds.
@@ -840,7 +840,7 @@ struct PictureCompiler {
       if (d->blankFrom >= 0) d->blankBelow = static_cast<std::size_t>(d->blankFrom) + 1;
       if (!d->high.empty()) d->highFrom = static_cast<std::size_t>(std::max(0, out.maxExp_ + 1));
       if (!d->low.empty()) d->lowFrom = static_cast<std::size_t>(std::max(0, -out.minExp_));
-      if (!same) out.dialect_ = std::move(d);
+      if (!same) out.dialect_ = detail::DialectEditBox(std::move(d));
     }
     return true;
   }
@@ -881,5 +881,22 @@ std::optional<PictureProblem> CheckPicture(std::string_view picture, const Optio
   if (Picture::Compile(picture, options, problem)) return std::nullopt;
   return problem;
 }
+
+namespace detail {
+
+DialectEditBox::DialectEditBox() noexcept = default;
+DialectEditBox::DialectEditBox(std::unique_ptr<const DialectEdit> edit) noexcept
+    : edit_(std::move(edit)) {}
+DialectEditBox::DialectEditBox(const DialectEditBox& other)
+    : edit_(other.edit_ ? std::make_unique<const DialectEdit>(*other.edit_) : nullptr) {}
+DialectEditBox::DialectEditBox(DialectEditBox&& other) noexcept = default;
+DialectEditBox& DialectEditBox::operator=(const DialectEditBox& other) {
+  if (this != &other) *this = DialectEditBox(other);
+  return *this;
+}
+DialectEditBox& DialectEditBox::operator=(DialectEditBox&& other) noexcept = default;
+DialectEditBox::~DialectEditBox() = default;
+
+}  // namespace detail
 
 }  // namespace RV_COM6B::Cobol

@@ -126,6 +126,26 @@ struct Cell {
   std::int16_t exp;  // a digit position's place among the kept digits, highest first
 };
 struct DialectEdit;  // CobolDialect.h
+
+/// A picture's dialect edit, or none: owned, and copied with the picture
+/// (a shared pointer would draw the C++ library's type information into the
+/// WebAssembly module). Its members are defined where DialectEdit is whole.
+class DialectEditBox {
+ public:
+  DialectEditBox() noexcept;
+  explicit DialectEditBox(std::unique_ptr<const DialectEdit> edit) noexcept;
+  DialectEditBox(const DialectEditBox& other);
+  DialectEditBox(DialectEditBox&& other) noexcept;
+  DialectEditBox& operator=(const DialectEditBox& other);
+  DialectEditBox& operator=(DialectEditBox&& other) noexcept;
+  ~DialectEditBox();
+
+  explicit operator bool() const noexcept { return edit_ != nullptr; }
+  const DialectEdit& operator*() const noexcept { return *edit_; }
+
+ private:
+  std::unique_ptr<const DialectEdit> edit_;
+};
 }  // namespace detail
 
 /// A numeric-edited picture compiled once, to edit many values. Copyable;
@@ -206,7 +226,7 @@ class Picture {
   bool zeroIsBlank_ = false;  // a value of zero edits to spaces
   bool zeroIsStars_ = false;  // ... to '*' but for the decimal point
   // A dialect's departures from the language; none under the language's rules.
-  std::shared_ptr<const detail::DialectEdit> dialect_;
+  detail::DialectEditBox dialect_;
 };
 
 /// One-shot edit of code page 932 texts: `error` holds a PictureProblem's
