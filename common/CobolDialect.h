@@ -134,6 +134,13 @@ struct DialectEdit {
   int digitsFrom = 0;
   int digitColumns = 0;
   std::vector<std::uint16_t> nulColumns;
+  /// A point first and then only a floating string (1 after V, 2 after
+  /// '.'): its symbols hold the fraction's first places, one a column. Zero
+  /// there is all spaces; else the first column shows the sign (the
+  /// currency), but after '.' the point while 10^-1 holds a digit other
+  /// than zero, and the others the digits, 10^-2 on after V, 10^-1 after
+  /// '.'.
+  int pointFloat = 0;
   int valuePlaces = 0;  // the item's places, 10^-1 down: zero when all are
   int asWritten = -1;   // the lead sign shown as written, its column
   char asWrittenChar = 0;

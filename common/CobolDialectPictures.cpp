@@ -404,9 +404,10 @@ std::optional<std::string> DialectOptionsRefusal(const Options& options) {
 
 const DialectLeniency& LeniencyOf(Dialect dialect) {
   static constexpr DialectLeniency kStandard{};
-  // Seen with cobc: "99.(1)" of 1.5 is "01.", "99CR(1)" of -5 "05CR".
-  static constexpr DialectLeniency kGnuCobol31{.countedPunctuationEnd = true,
-                                               .creditDebitCountOfOne = true};
+  // Seen with cobc: "99.(1)" of 1.5 is "01.", "99CR(1)" of -5 "05CR",
+  // "V++" of 0.07 "+7".
+  static constexpr DialectLeniency kGnuCobol31{
+      .countedPunctuationEnd = true, .creditDebitCountOfOne = true, .floatAfterPoint = true};
   return dialect == Dialect::kGnuCobol31 ? kGnuCobol31 : kStandard;
 }
 

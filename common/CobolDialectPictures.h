@@ -68,6 +68,9 @@ struct DialectLeniency {
   bool countedPunctuationEnd = false;
   /// CR or DB with a repeat count of one, "99CR(1)".
   bool creditDebitCountOfOne = false;
+  /// A decimal point or V first and then only one floating string, "V++",
+  /// ".$$" (the language wants a symbol of the string left of the point).
+  bool floatAfterPoint = false;
 };
 
 /// The leniencies of `dialect`; none for the language's own.

@@ -236,6 +236,25 @@ char DigitAt(std::string_view integer, std::string_view fraction, int exp) {
                                                  char* out) const {
   const detail::DialectEdit& d = *dialect_;
   const std::size_t width = image_.size();
+  if (d.pointFloat > 0) {
+    // The point first, then the floating string: the fraction's places.
+    const int shift = d.pointFloat == 1 ? 1 : 0;
+    bool any = false;
+    for (auto i = static_cast<std::size_t>(1 - shift); i < width; ++i) {
+      out[i] = DigitAt(integer, fraction, -static_cast<int>(i) - shift);
+      any |= out[i] != '0';
+    }
+    if (!any) {
+      FillShort(out, ' ', width);
+      return;
+    }
+    const char sign = floatSymbol_ == '$'   ? currency_[0]
+                      : negativeValue       ? '-'
+                      : floatSymbol_ == '+' ? '+'
+                                            : ' ';
+    out[0] = shift == 0 && out[1] != '0' ? image_[0] : sign;
+    return;
+  }
   // Digits from 10^digitsFrom down, one a column, but the integer's.
   bool nonZero = false;
   for (int exp = -1; exp >= -d.valuePlaces; --exp) {
@@ -271,7 +290,7 @@ char DigitAt(std::string_view integer, std::string_view fraction, int exp) {
                                                         std::size_t first) const {
   const detail::DialectEdit& d = *dialect_;
   const std::size_t width = image_.size();
-  if (d.digitColumns > 0) [[unlikely]] {
+  if (d.digitColumns > 0 || d.pointFloat > 0) [[unlikely]] {
     EditDigitColumns(integer, fraction, negativeValue, out);
     return;
   }

@@ -342,7 +342,13 @@ struct PictureCompiler {
       floating = '$';
       floatStart = currencyAt;
     }
-    if (floating && point < floatStart) {
+    // A dialect may take a point first and then only the floating string.
+    const bool floatAfterPoint =
+        floating && point == 0 && floatStart == 1 &&
+        detail::LeniencyOf(options.dialect).floatAfterPoint &&
+        (floating != '$' || CurrencyOf(syms[1]).size() == 1) &&
+        std::all_of(syms.begin() + 1, syms.end(), [&](const Sym& s) { return s.kind == floating; });
+    if (floating && point < floatStart && !floatAfterPoint) {
       return Fail(syms[floatStart].column,
                   "a floating insertion string must have a symbol left of the decimal point");
     }
@@ -354,7 +360,7 @@ struct PictureCompiler {
     }
     if (floating == '$') {
       // Left of a floating currency string: a leading sign, then simple insertion.
-      if (!insertionsOnly(fixedLeadSign ? 1 : 0, floatStart)) {
+      if (!floatAfterPoint && !insertionsOnly(fixedLeadSign ? 1 : 0, floatStart)) {
         return Fail(syms[floatStart].column,
                     "a floating currency string must start the picture, after a leading sign and "
                     "simple insertion symbols if any");
@@ -373,7 +379,7 @@ struct PictureCompiler {
     if (signs >= 2) {
       // Left of a floating sign string: a leading currency symbol, then simple insertion.
       const bool leadingCurrency = currencies == 1 && currencyAt == 0;
-      if (!insertionsOnly(leadingCurrency ? 1 : 0, floatStart)) {
+      if (!floatAfterPoint && !insertionsOnly(leadingCurrency ? 1 : 0, floatStart)) {
         return Fail(syms[floatStart].column, "a floating " + Name(syms[floatStart]) +
                                                  " string must start the picture, after a "
                                                  "currency symbol and simple insertion symbols "
@@ -767,6 +773,7 @@ struct PictureCompiler {
         }
       }
       if (shownCurrency < n) d->shownCurrency = static_cast<int>(cellOf[shownCurrency]);
+      if (floatAfterPoint) d->pointFloat = syms[0].kind == 'V' ? 1 : 2;
       if (rules.leadingPWithSign && leftP > 0 && syms[0].kind == 'V' && lastDigit + 1 < n) {
         d->digitsFrom = static_cast<int>(leftP) - 1;
         d->digitColumns = static_cast<int>(std::min(width, leftP + fracDigits));
@@ -824,7 +831,7 @@ struct PictureCompiler {
       // language's edit serves: every common picture keeps its speed.
       bool same = d->high.empty() && d->low.empty() && d->asWritten < 0 && d->fractionPad.empty() &&
                   d->shownCurrency < 0 && d->digitColumns == 0 && d->floatHeld < 0 &&
-                  d->fixedBeforeFloat < 0 &&
+                  d->fixedBeforeFloat < 0 && d->pointFloat == 0 &&
                   (out.suppressFrom_ < 0 || d->stopColumn == out.stopColumn_);
       // Columns from stopAll on are never suppressed.
       for (std::size_t i = 0; same && i < stopAll; ++i) {

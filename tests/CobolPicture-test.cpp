@@ -618,6 +618,26 @@ TEST(CobolPicture, GnuCobol31TakesWhatOnlyItsCompilerTakes) {
            Row{__LINE__, "-5", "99CR(1)", "05CR", kGnu},
            Row{__LINE__, "5", "99CR(1)", "05  ", kGnu},
            Row{__LINE__, "-0.25", "9.9db(01)", "0.2DB", kGnu},
+           // V and then only a floating string: its first symbol holds
+           // 10^-1 but shows the sign; zero in its places is all spaces.
+           Row{__LINE__, "0.07", "V++", "+7", kGnu},
+           Row{__LINE__, "1.5", "V++", "+0", kGnu},
+           Row{__LINE__, "-1.5", "V--", "-0", kGnu},
+           Row{__LINE__, "0.07", "V--", " 7", kGnu},
+           Row{__LINE__, "-0.07", "V$$", "$7", kGnu},
+           Row{__LINE__, "0.001", "V++", "  ", kGnu},
+           Row{__LINE__, "12.001", "V+(3)", "+01", kGnu},
+           Row{__LINE__, "0.07", "V++", "+7", {.blankWhenZero = true, .dialect = kGnu.dialect}},
+           // '.' and then only the string: every symbol a digit, the point
+           // the sign while 10^-1 is zero.
+           Row{__LINE__, "0.5", ".$$", ".50", kGnu},
+           Row{__LINE__, "-0.07", ".$$", "$07", kGnu},
+           Row{__LINE__, "-1.5", ".+++", ".500", kGnu},
+           Row{__LINE__, "-0.07", ".--", "-07", kGnu},
+           Row{__LINE__, "0.07", ".--", " 07", kGnu},
+           Row{__LINE__, "0.001", ".$$", "   ", kGnu},
+           Row{__LINE__, "0.07", ",$$", "$07", kGnuComma},
+           Row{__LINE__, "0.5", ",--", ",50", kGnuComma},
        }) {
     SCOPED_TRACE(row.line);
     const Cp932Edit edit = Edit(row.value, row.picture, row.options);
@@ -630,6 +650,10 @@ TEST(CobolPicture, GnuCobol31TakesWhatOnlyItsCompilerTakes) {
   // Without the count, or with another, the dialect refuses them too.
   EXPECT_NE(Edit("1", "99.", kGnu).error.find("reads as punctuation"), std::string::npos);
   EXPECT_EQ(Edit("1", "99DB(2)", kGnu).error, "PICTURE: column 5: DB cannot be repeated");
+  // A floating string right of the point with more beside it stays refused.
+  for (const std::string_view picture : {".++B+", ".$$-", "V$$CR", "P.++", "V++0"}) {
+    EXPECT_NE(Edit("0.07", picture, kGnu).error.find("floating"), std::string::npos) << picture;
+  }
 }
 
 // cobc warns that it does not implement PICTURE SYMBOL and shows the

@@ -208,8 +208,10 @@ def known_class(roles):
     if "P" in roles and not floating and not any(r in ("9", "Z", "*") for r in roles):
         return "no digit position but P"
     points = [i for i, r in enumerate(roles) if r in (".", "V")]
-    if floating and points and roles.index(floating[0]) > points[0]:
-        return "a floating string wholly right of the decimal point"
+    # The point first and then only the string ("V++", ".$$") the dialect takes.
+    if floating and points and roles.index(floating[0]) > points[0] and \
+            not (points[0] == 0 and all(r == floating[0] for r in roles[1:])):
+        return "a floating string wholly right of the decimal point, more than it"
     return None
 
 
