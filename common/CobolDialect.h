@@ -134,6 +134,13 @@ struct DialectEdit {
   int digitsFrom = 0;
   int digitColumns = 0;
   std::vector<std::uint16_t> nulColumns;
+  /// What each column holds there: 10^-k for k > 0, a '0' for 0, an
+  /// insertion symbol for -1 (a '0' before the first digit other than zero
+  /// where digits are suppressed), the picture's column for -2.
+  std::vector<std::int16_t> columnPlace;
+  char leadFill = 0;    // '*' or ' ': the fill of suppressed digits, if any
+  int fillPlaces = 0;   // 10^-1 down: where all are zero, all is the fill
+  int fillColumn = -1;  // shows the fill where no shown digit is other than zero
   /// A point first and then only a floating string (1 after V, 2 after
   /// '.'): its symbols hold the fraction's first places, one a column. Zero
   /// there is all spaces; else the first column shows the sign (the

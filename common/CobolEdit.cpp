@@ -264,21 +264,36 @@ char DigitAt(std::string_view integer, std::string_view fraction, int exp) {
     FillShort(out, ' ', width);
     return;
   }
-  // The picture's other columns follow, the sign's as the value has it.
-  const bool negative = negativeValue && nonZero;
-  const auto shift = static_cast<std::size_t>(d.digitsFrom) + 1;
-  for (auto i = static_cast<std::size_t>(d.digitColumns); i < width; ++i) {
-    const std::size_t from = i - shift;
-    out[i] = image_[from];
-    for (const detail::Cell& cell : signCells_) {
-      if (negative && static_cast<std::size_t>(cell.exp) == from) out[i] = cell.ch;
+  if (d.leadFill != 0) {
+    bool any = false;
+    for (int exp = -1; exp >= -d.fillPlaces; --exp) any |= DigitAt(integer, fraction, exp) != '0';
+    if (!any) {
+      FillShort(out, d.leadFill, width);
+      return;
     }
   }
-  for (int i = 0; i < d.digitColumns; ++i) {
-    const int exp = d.digitsFrom - i;
-    out[i] = exp >= 0 ? '0' : DigitAt(integer, fraction, exp);
+  // The picture's columns follow the P's, the sign's as the value has it.
+  const bool negative = negativeValue && nonZero;
+  const auto shift = static_cast<std::size_t>(d.digitsFrom) + 1;
+  bool significant = false;
+  for (std::size_t i = 0; i < width; ++i) {
+    const int place = d.columnPlace[i];
+    if (place > 0) {
+      out[i] = DigitAt(integer, fraction, -place);
+      significant |= out[i] != '0';
+    } else if (place == 0) {
+      out[i] = '0';
+    } else {
+      const std::size_t from = i - shift;
+      out[i] = image_[from];
+      if (place == -1 && d.leadFill != 0 && !significant && out[i] != '/') out[i] = '0';
+      for (const detail::Cell& cell : signCells_) {
+        if (negative && static_cast<std::size_t>(cell.exp) == from) out[i] = cell.ch;
+      }
+    }
   }
   for (const std::uint16_t column : d.nulColumns) out[column] = ' ';
+  if (!significant && d.fillColumn >= 0) out[d.fillColumn] = d.leadFill;
 }
 
 // The edit under a dialect, once the kept digits are in `out`: `first` is

@@ -774,17 +774,58 @@ struct PictureCompiler {
       }
       if (shownCurrency < n) d->shownCurrency = static_cast<int>(cellOf[shownCurrency]);
       if (floatAfterPoint) d->pointFloat = syms[0].kind == 'V' ? 1 : 2;
-      if (rules.leadingPWithSign && leftP > 0 && syms[0].kind == 'V' && lastDigit + 1 < n) {
-        d->digitsFrom = static_cast<int>(leftP) - 1;
-        d->digitColumns = static_cast<int>(std::min(width, leftP + fracDigits));
-        d->valuePlaces = static_cast<int>(leftP + fracDigits);
-        // A trailing '+', '-' or currency symbol in a column of an integer
-        // place (all of whose digits are dropped) shows a NUL.
-        for (std::size_t i = fracDigits; i < std::min<std::size_t>(leftP, d->digitColumns); ++i) {
-          const detail::Cell& cell = out.cells_[i];
-          if ((cell.op == kText && cell.ch != '0') || cell.op == kPlus ||
-              (cell.op == kNeg && cell.ch == '-')) {
-            d->nulColumns.push_back(static_cast<std::uint16_t>(i));
+      if (rules.leadingPWithSign && leftP > 0 && syms[0].kind == 'V') {
+        // The picture shifted right by the P's, a '0' for each, cut at the
+        // item's width; digit positions take 10^-1 down, one a column.
+        std::size_t lastCell = 0;
+        bool edited = lastDigit + 1 < n;
+        for (std::size_t i = 0; i < width; ++i) {
+          const std::uint8_t op = out.cells_[i].op;
+          if (op == kDigit || op == kSuppress || op == kFloatFirst || op == kFloatDigit) {
+            lastCell = i;
+          }
+          edited |= op == kSuppress || op == kInsert;
+          if (op == kSuppress) d->leadFill = out.fill_;
+        }
+        if (edited) {
+          d->digitsFrom = static_cast<int>(leftP) - 1;
+          d->digitColumns = static_cast<int>(width);
+          d->valuePlaces = static_cast<int>(leftP + fracDigits);
+          d->fillPlaces = static_cast<int>(fracDigits);
+          d->columnPlace.assign(width, 0);
+          int place = 0;
+          bool trailingSign = false;
+          for (std::size_t i = 0; i < width; ++i) {
+            const detail::Cell& cell = out.cells_[i];
+            const bool digit = i <= lastCell && cell.op != kInsert;
+            if (i > lastCell &&
+                (cell.op == kText || cell.op == kPlus || (cell.op == kNeg && cell.ch == '-'))) {
+              // A trailing '+', '-' or currency symbol: the zero test takes
+              // one place more; in a column of an integer place it shows a
+              // NUL (but a currency symbol shown as '0').
+              if (cell.op != kText || out.cells_[i - 1].op != kText) ++d->fillPlaces;
+              trailingSign |= cell.op != kText;
+              if (i < leftP && (cell.op != kText || cell.ch != '0')) {
+                d->nulColumns.push_back(static_cast<std::uint16_t>(i));
+              }
+            }
+            if (digit) ++place;
+            const std::size_t at = i + leftP;
+            if (at < width) {
+              d->columnPlace[at] = static_cast<std::int16_t>(digit                ? place
+                                                             : cell.op == kInsert ? -1
+                                                                                  : -2);
+            }
+          }
+          // With a trailing '+' or '-', where the shown digits are zero but
+          // not the value, the last column of a digit or a P shows the fill.
+          if (trailingSign && d->leadFill != 0) {
+            for (std::size_t i = width; i-- > 0;) {
+              if (d->columnPlace[i] >= 0) {
+                d->fillColumn = static_cast<int>(i);
+                break;
+              }
+            }
           }
         }
       }

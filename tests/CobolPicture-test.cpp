@@ -715,6 +715,23 @@ const DialectRow kDialectRows[] = {
     {__LINE__, "leading_p_with_sign", "-0.018", "VPP99CR", "80CR", "0001"},
     {__LINE__, "leading_p_with_sign", "0.9", "VPPP9$", "0$", "0 "},
     {__LINE__, "leading_p_with_sign", "1.5", "VP9/", "0/", "05"},
+    // Insertion symbols follow the P's '0' columns; where digits are
+    // suppressed they show '0' left of the first digit other than zero.
+    {__LINE__, "leading_p_with_sign", "1.5", "VP*,***$DB", "********", "05,0000 "},
+    {__LINE__, "leading_p_with_sign", "0.004", "VP*,***$DB", "0,400$  ", "0000400 "},
+    {__LINE__, "leading_p_with_sign", "0.004", "VP99B99+", "04 00+", "000 40"},
+    {__LINE__, "leading_p_with_sign", "0.004", "VP**/**", "04/00", "000/4"},
+    {__LINE__, "leading_p_with_sign", "0.01", "VPZZ,ZZ", "10,00", "001,0"},
+    // Zero in 10^-1 down to the digit positions' count (one more for each
+    // trailing sign or currency symbol) is all fill, '*' or space.
+    {__LINE__, "leading_p_with_sign", "0.000001", "VP*,***$DB", "********", "********"},
+    {__LINE__, "leading_p_with_sign", "0.00001", "VPZZ,ZZ", "00,01", "     "},
+    // Else, where the shown digits are zero, a trailing sign's picture
+    // shows the fill in the last column of a digit or a P.
+    {__LINE__, "leading_p_with_sign", "0.0004", "VP***+", "004+", "000*"},
+    {__LINE__, "leading_p_with_sign", "0.00001", "VPZZZZ+", "0001+", "0000 "},
+    {__LINE__, "leading_p_with_sign", "0.5", "VPP*+", "**", "0*"},
+    {__LINE__, "leading_p_with_sign", "0.00001", "VP***$+", "*****", "000*$"},
     {__LINE__, "widened_by_blank_when_zero", "5", "99V99", "0500", "05000", true},
     {__LINE__, "grouping_past_point_as_zero", "1.56", "9,9.9", "1,5.6", "1,506", false, true},
 };
