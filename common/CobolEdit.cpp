@@ -292,7 +292,8 @@ char DigitAt(std::string_view integer, std::string_view fraction, int exp) {
       }
     }
   }
-  for (const std::uint16_t column : d.nulColumns) out[column] = ' ';
+  // A NUL, but the fill where digits are suppressed.
+  for (const std::uint16_t column : d.nulColumns) out[column] = d.leadFill != 0 ? d.leadFill : ' ';
   if (!significant && d.fillColumn >= 0) out[d.fillColumn] = d.leadFill;
 }
 

@@ -804,7 +804,7 @@ struct PictureCompiler {
               // one place more; in a column of an integer place it shows a
               // NUL (but a currency symbol shown as '0').
               if (cell.op != kText || out.cells_[i - 1].op != kText) ++d->fillPlaces;
-              trailingSign |= cell.op != kText;
+              trailingSign |= cell.op != kText || cell.ch != '0';
               if (i < leftP && (cell.op != kText || cell.ch != '0')) {
                 d->nulColumns.push_back(static_cast<std::uint16_t>(i));
               }
@@ -817,8 +817,9 @@ struct PictureCompiler {
                                                                                   : -2);
             }
           }
-          // With a trailing '+' or '-', where the shown digits are zero but
-          // not the value, the last column of a digit or a P shows the fill.
+          // With a trailing '+', '-' or currency symbol (but before CR or
+          // DB), where the shown digits are zero but not the value, the last column of a digit or a
+          // P shows the fill.
           if (trailingSign && d->leadFill != 0) {
             for (std::size_t i = width; i-- > 0;) {
               if (d->columnPlace[i] >= 0) {

@@ -731,6 +731,8 @@ const DialectRow kDialectRows[] = {
     {__LINE__, "leading_p_with_sign", "0.0004", "VP***+", "004+", "000*"},
     {__LINE__, "leading_p_with_sign", "0.00001", "VPZZZZ+", "0001+", "0000 "},
     {__LINE__, "leading_p_with_sign", "0.5", "VPP*+", "**", "0*"},
+    // The column of the P's where a NUL goes shows the fill.
+    {__LINE__, "leading_p_with_sign", "0.77", "VPP*$-", "***", "0*7"},
     {__LINE__, "leading_p_with_sign", "0.00001", "VP***$+", "*****", "000*$"},
     {__LINE__, "widened_by_blank_when_zero", "5", "99V99", "0500", "05000", true},
     {__LINE__, "grouping_past_point_as_zero", "1.56", "9,9.9", "1,5.6", "1,506", false, true},
