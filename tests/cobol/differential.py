@@ -127,9 +127,16 @@ def gen_picture(rng):
         body += ["P"] * rng.randint(1, 3)
         if rng.random() < 0.3:
             body.append("V")
-    elif edits and not ints and fracs == ["9"] * nfrac and nfrac and rng.random() < 0.3:
+    elif edits and not ints and nfrac and (fracs == ["9"] * nfrac or fracs[0] == supp) and \
+            rng.random() < 0.3:
         pscale = "left"
-        body += ["V"] * rng.randint(0, 1) + ["P"] * rng.randint(1, 3) + fracs
+        # GnuCOBOL 3.1 takes P before 'Z' or '*' only after V.
+        body += ["V"] * rng.randint(fracs[0] == supp, 1) + ["P"] * rng.randint(1, 3)
+        # Now and then insertion symbols between the digit positions.
+        for k, r in enumerate(fracs):
+            body.append(r)
+            if k < len(fracs) - 1 and rng.random() < 0.15:
+                body.append(rng.choice(["G", "B", "0", "/"]))
         fracs = []
     if fracs:
         body.append(point)
@@ -155,7 +162,8 @@ def gen_picture(rng):
         pass
     # Simple insertion before a suppression or floating string (after a
     # leading sign or currency symbol if any), which is not part of it.
-    if (supp or floating) and rng.random() < 0.15:
+    # (GnuCOBOL 3.1 refuses it before a leading P.)
+    if (supp or floating) and pscale != "left" and rng.random() < 0.15:
         roles += [rng.choice(["B", "0", "/", "G"]) for _ in range(rng.randint(1, 2))]
     roles += body
     # A currency symbol at the right end, before a trailing sign if any.

@@ -137,10 +137,11 @@ def currency_before_trailing_sign(pic, value, ours, theirs):
 
 def leading_p_with_sign(pic, value, ours, theirs):
     """P at the left of the digit positions with a trailing sign or currency
-    symbol: GnuCOBOL takes the wrong digits, and may show a digit in the
-    sign's or the currency symbol's place."""
+    symbol, suppression or insertion: GnuCOBOL takes the wrong digits, and
+    may show a digit in the sign's or the currency symbol's place."""
     r = pic.roles
-    return pic.left_p() and (r[-1] in ("+", "-", "CR", "DB") or "$" in r[-2:])
+    return pic.left_p() and (r[-1] in ("+", "-", "CR", "DB") or "$" in r[-2:] or
+                             any(x in r for x in ("Z", "*", "B", "0", "/", "G")))
 
 
 def widened_by_blank_when_zero(pic, value, ours, theirs):
