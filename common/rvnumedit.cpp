@@ -163,6 +163,10 @@ bool RoutineBytes(const char* name, std::string_view utf8, std::string& storage,
 
 unsigned Flags(const EditStatus& status) { return RV_COM6B::StatusFlags(status); }
 
+void SetStatus(unsigned* status, unsigned flags) {
+  if (status != nullptr) *status = flags;
+}
+
 // Storage of this thread for the texts of one call, kept between calls so
 // that editing allocates nothing once it has grown; given back when a
 // very long text has made it large.
@@ -210,6 +214,19 @@ std::size_t DeliverUtf8(std::string_view result, Scratch& scratch, char* out, st
   return Deliver(scratch.shown, out, capacity, error);
 }
 
+// Delivers an edit's `result`, in UTF-8 with `utf8`, and sets *status to
+// its flags when it fits; gives back the scratch's excess. Returns the
+// length, as Deliver does.
+std::size_t DeliverEdit(std::string_view result, bool utf8, const EditStatus& edited,
+                        Scratch& scratch, char* out, std::size_t capacity, unsigned* status,
+                        rvnumedit_error* error) {
+  const std::size_t length = utf8 ? DeliverUtf8(result, scratch, out, capacity, error)
+                                  : Deliver(result, out, capacity, error);
+  if (length <= capacity) SetStatus(status, Flags(edited));
+  scratch.Trim();
+  return length;
+}
+
 // Runs `body`; an exception becomes an error code and `failed` is returned.
 template <class Result, class Body>
 Result Guarded(rvnumedit_error* error, Result failed, Body body) noexcept {
@@ -233,10 +250,6 @@ const RvNumEditFacts::Status& StatusFact(unsigned status) {
   return RvNumEditFacts::kOk;
 }
 
-void SetStatus(unsigned* status, unsigned flags) {
-  if (status != nullptr) *status = flags;
-}
-
 // rvnumedit_edit, or with `utf8` rvnumedit_edit_utf8.
 std::size_t EditOnce(bool utf8, const char* value, std::size_t value_length, const char* pattern,
                      std::size_t pattern_length, char* out, std::size_t capacity, unsigned* status,
@@ -255,11 +268,7 @@ std::size_t EditOnce(bool utf8, const char* value, std::size_t value_length, con
     }
     EditStatus s;
     const std::string result = RV_COM6B::NumEditStr(v, p, s);
-    const std::size_t length = utf8 ? DeliverUtf8(result, scratch, out, capacity, error)
-                                    : Deliver(result, out, capacity, error);
-    if (length <= capacity) SetStatus(status, Flags(s));
-    scratch.Trim();
-    return length;
+    return DeliverEdit(result, utf8, s, scratch, out, capacity, status, error);
   });
 }
 
@@ -291,10 +300,7 @@ std::size_t EditOnce(bool utf8, const char* value, std::size_t value_length, con
     EditStatus s;
     scratch.result.clear();
     pattern->raw.EditTo(bytes, scratch.result, s);
-    const std::size_t length = DeliverUtf8(scratch.result, scratch, out, capacity, error);
-    if (length <= capacity) SetStatus(status, Flags(s));
-    scratch.Trim();
-    return length;
+    return DeliverEdit(scratch.result, true, s, scratch, out, capacity, status, error);
   });
 }
 
@@ -595,12 +601,7 @@ std::size_t EditFromSending(const rvnumedit_cobol_picture* picture, const char* 
       Fail(error, RVNUMEDIT_NOT_A_NUMBER, message);
       return 0;
     }
-    const std::size_t length = picture->utf8
-                                   ? DeliverUtf8(scratch.result, scratch, out, capacity, error)
-                                   : Deliver(scratch.result, out, capacity, error);
-    if (length <= capacity) SetStatus(status, Flags(s));
-    scratch.Trim();
-    return length;
+    return DeliverEdit(scratch.result, picture->utf8, s, scratch, out, capacity, status, error);
   });
 }
 
@@ -629,12 +630,7 @@ std::size_t EditUnderCobol(const rvnumedit_cobol_picture* picture, const char* v
       Fail(error, RVNUMEDIT_NOT_A_NUMBER, RV_COM6B::Cobol::NotANumberMessage(v));
       return 0;
     }
-    const std::size_t length = picture->utf8
-                                   ? DeliverUtf8(scratch.result, scratch, out, capacity, error)
-                                   : Deliver(scratch.result, out, capacity, error);
-    if (length <= capacity) SetStatus(status, Flags(s));
-    scratch.Trim();
-    return length;
+    return DeliverEdit(scratch.result, picture->utf8, s, scratch, out, capacity, status, error);
   });
 }
 
