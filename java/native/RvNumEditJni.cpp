@@ -689,6 +689,23 @@ jclass GlobalClass(JNIEnv* env, const char* name) {
   return global;
 }
 
+/// A native editMany of a batch in one Java array `units` (characters or
+/// bytes), value i ending at ends[i]: the checks of the arguments, then
+/// EditBatch, each result's room `bytesPerColumn` bytes a column and a NUL.
+template <class Array, class Unit>
+jbyteArray EditMany(JNIEnv* env, jlong handle, jint engine, Array units, jintArray ends, jint count,
+                    jint base, jintArray resultEnds, jbyteArray statuses,
+                    std::size_t bytesPerColumn) {
+  return Guarded(env, [&]() -> jbyteArray {
+    if (!Given(env, units) || !Given(env, ends) || !Given(env, resultEnds)) return nullptr;
+    std::vector<jint> end;
+    if (!ReadEnds(env, ends, count, env->GetArrayLength(units), end)) return nullptr;
+    const Batch<Array, Unit> batch{env, units, end};
+    return EditBatch(env, handle, engine, batch, static_cast<std::size_t>(count), base,
+                     bytesPerColumn * Width(handle, engine) + 1, resultEnds, statuses);
+  });
+}
+
 }  // namespace
 
 extern "C" {
@@ -923,15 +940,9 @@ JNIEXPORT jbyteArray JNICALL Java_rvnumedit_Native_editMany(JNIEnv* env, jclass,
                                                             jintArray ends, jint count, jint base,
                                                             jintArray resultEnds,
                                                             jbyteArray statuses) {
-  return Guarded(env, [&]() -> jbyteArray {
-    if (!Given(env, chars) || !Given(env, ends) || !Given(env, resultEnds)) return nullptr;
-    std::vector<jint> end;
-    if (!ReadEnds(env, ends, count, env->GetArrayLength(chars), end)) return nullptr;
-    // Each value as UTF-8, whole, with its length.
-    const Batch<jcharArray, jchar> batch{env, chars, end};
-    return EditBatch(env, handle, engine, batch, static_cast<std::size_t>(count), base,
-                     3 * Width(handle, engine) + 1, resultEnds, statuses);
-  });
+  // Each value as UTF-8, whole, with its length; a result up to 3 bytes a column.
+  return EditMany<jcharArray, jchar>(env, handle, engine, chars, ends, count, base, resultEnds,
+                                     statuses, 3);
 }
 
 JNIEXPORT jbyteArray JNICALL Java_rvnumedit_Native_editManyRaw(JNIEnv* env, jclass, jlong handle,
@@ -939,15 +950,9 @@ JNIEXPORT jbyteArray JNICALL Java_rvnumedit_Native_editManyRaw(JNIEnv* env, jcla
                                                                jintArray ends, jint count,
                                                                jint base, jintArray resultEnds,
                                                                jbyteArray statuses) {
-  return Guarded(env, [&]() -> jbyteArray {
-    if (!Given(env, bytes) || !Given(env, ends) || !Given(env, resultEnds)) return nullptr;
-    std::vector<jint> end;
-    if (!ReadEnds(env, ends, count, env->GetArrayLength(bytes), end)) return nullptr;
-    // Each value as it is, with its length: a NUL in it stays its own.
-    const Batch<jbyteArray, jbyte> batch{env, bytes, end};
-    return EditBatch(env, handle, engine, batch, static_cast<std::size_t>(count), base,
-                     Width(handle, engine) + 1, resultEnds, statuses);
-  });
+  // Each value as it is, with its length: a NUL in it stays its own.
+  return EditMany<jbyteArray, jbyte>(env, handle, engine, bytes, ends, count, base, resultEnds,
+                                     statuses, 1);
 }
 
 JNIEXPORT jbyteArray JNICALL Java_rvnumedit_Native_editManyRecords(JNIEnv* env, jclass,
@@ -955,16 +960,10 @@ JNIEXPORT jbyteArray JNICALL Java_rvnumedit_Native_editManyRecords(JNIEnv* env, 
                                                                    jintArray ends, jint count,
                                                                    jint base, jintArray resultEnds,
                                                                    jbyteArray statuses) {
-  return Guarded(env, [&]() -> jbyteArray {
-    if (!Given(env, bytes) || !Given(env, ends) || !Given(env, resultEnds)) return nullptr;
-    std::vector<jint> end;
-    if (!ReadEnds(env, ends, count, env->GetArrayLength(bytes), end)) return nullptr;
-    // Stored records, each with its length, under a picture of UTF-8, whose
-    // results take up to 3 bytes a column.
-    const Batch<jbyteArray, jbyte> batch{env, bytes, end};
-    return EditBatch(env, handle, kCobol, batch, static_cast<std::size_t>(count), base,
-                     3 * Width(handle, kCobol) + 1, resultEnds, statuses);
-  });
+  // Stored records, each with its length, under a picture of UTF-8, whose
+  // results take up to 3 bytes a column.
+  return EditMany<jbyteArray, jbyte>(env, handle, kCobol, bytes, ends, count, base, resultEnds,
+                                     statuses, 3);
 }
 
 JNIEXPORT jboolean JNICALL Java_rvnumedit_Native_isPlainNumber(JNIEnv* env, jclass, jstring value) {
